@@ -1,0 +1,44 @@
+// The headless host: no window and no audio device. Its clock is virtual, so timed waits take no
+// real time and the time of day comes from that clock; with the same script every run gives the
+// same output.
+#pragma once
+
+#include <cstdint>
+
+#include "host/headless/script.h"
+#include "host/host_outputs.h"
+#include "platform/host.h"
+
+namespace zx::host {
+
+class HeadlessHost : public platform::Host {
+ public:
+  // `fps` paces the virtual clock: each presented frame starts at least 1/fps s after the one
+  // before, as in the window (0: frames take no time).
+  explicit HeadlessHost(Script script, uint32_t fps = 30) : script_(std::move(script)), fps_(fps) {}
+
+  uint64_t nowTicks() override { return clock_; }
+  void sleepUntil(uint64_t tick) override {
+    if (tick > clock_) clock_ = tick;
+  }
+  uint32_t timeOfDay() override;
+  void pump(platform::Machine& m, platform::PumpKind kind) override;
+  void inputWaitBegins(platform::Machine& m) override { outputs.inputWaitBegins(m); }
+  void programEnds(platform::Machine& m, int) override { outputs.programEnds(m); }
+
+  HostOutputs outputs;
+  // The time of day at the start of the run, in hundredths of a second since midnight.
+  uint32_t startTimeOfDay = 12u * 360000u;
+
+ private:
+  void apply(platform::Machine& m, const ScriptEvent& e);
+  Script script_;
+  uint32_t fps_;
+  uint64_t clock_ = 0;
+  uint64_t frameStart_ = 0;
+};
+
+// Applies one scripted event to the machine (shared with the recorder's replays).
+void applyScriptEvent(platform::Machine& m, const ScriptEvent& e);
+
+}  // namespace zx::host

@@ -1,0 +1,128 @@
+#include "host/headless/script.h"
+
+#include <charconv>
+#include <fstream>
+#include <sstream>
+
+namespace zx::host {
+
+namespace {
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) out.push_back(line.substr(start, i - start));
+  }
+  return out;
+}
+
+bool number(std::string_view w, int32_t& v) {
+  auto [p, ec] = std::from_chars(w.data(), w.data() + w.size(), v);
+  return ec == std::errc{} && p == w.data() + w.size();
+}
+
+// Parses one event from its words; returns an empty string or what is wrong.
+std::string parseEvent(const std::vector<std::string_view>& w, size_t at, ScriptEvent& e) {
+  if (at >= w.size()) return "an event is missing";
+  std::string_view verb = w[at];
+  size_t argc = w.size() - at - 1;
+  auto keyArg = [&](ScriptEvent::Kind kind) -> std::string {
+    if (argc != 1) return "'" + std::string(verb) + "' takes one key name";
+    e.kind = kind;
+    e.key = platform::findPcKey(w[at + 1]);
+    if (!e.key) return "unknown key '" + std::string(w[at + 1]) + "'";
+    return {};
+  };
+  if (verb == "key") return keyArg(ScriptEvent::Kind::Key);
+  if (verb == "press") return keyArg(ScriptEvent::Kind::Press);
+  if (verb == "release") return keyArg(ScriptEvent::Kind::Release);
+  if (verb == "pointer") {
+    if (argc != 2 || !number(w[at + 1], e.x) || !number(w[at + 2], e.y))
+      return "'pointer' takes two whole numbers";
+    if (e.x < -32768 / 4 || e.x > 32767 / 4 || e.y < -32768 / 2 || e.y > 32767 / 2)
+      return "pointer position out of range";
+    e.kind = ScriptEvent::Kind::Pointer;
+    return {};
+  }
+  if (verb == "buttons") {
+    if (argc != 1) return "'buttons' takes none, left, right or both";
+    std::string_view b = w[at + 1];
+    e.kind = ScriptEvent::Kind::Buttons;
+    if (b == "none") e.buttons = 0;
+    else if (b == "left") e.buttons = 1;
+    else if (b == "right") e.buttons = 2;
+    else if (b == "both") e.buttons = 3;
+    else return "'buttons' takes none, left, right or both";
+    return {};
+  }
+  if (verb == "close") {
+    if (argc != 0) return "'close' takes nothing";
+    e.kind = ScriptEvent::Kind::Close;
+    return {};
+  }
+  return "unknown event '" + std::string(verb) + "'";
+}
+}  // namespace
+
+bool parseScript(std::string_view text, Script& out, std::string& error) {
+  uint32_t frame = 0;
+  size_t lineNo = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    auto w = words(line);
+    if (w.empty()) {
+      if (end == text.size()) break;
+      continue;
+    }
+    std::string what;
+    if (w[0] == "frame") {
+      int32_t n = 0;
+      if (w.size() != 2 || !number(w[1], n) || n < 0)
+        what = "'frame' takes a whole number from 0 up";
+      else if (static_cast<uint32_t>(n) < frame)
+        what = "frames must not go back";
+      else
+        frame = static_cast<uint32_t>(n);
+    } else if (w[0] == "on-wait") {
+      ScriptEvent e;
+      what = parseEvent(w, 1, e);
+      if (what.empty()) out.onWait.push_back(e);
+    } else {
+      ScriptEvent e;
+      what = parseEvent(w, 0, e);
+      if (what.empty()) out.timeline.push_back({frame, e});
+    }
+    if (!what.empty()) {
+      error = "line " + std::to_string(lineNo) + ": " + what;
+      return false;
+    }
+    if (end == text.size()) break;
+  }
+  return true;
+}
+
+bool loadScript(const std::string& path, Script& out, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot read the script " + path;
+    return false;
+  }
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  if (!parseScript(ss.str(), out, error)) {
+    error = path + ": " + error;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zx::host

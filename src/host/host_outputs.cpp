@@ -1,0 +1,114 @@
+#include "host/host_outputs.h"
+
+#include <array>
+#include <charconv>
+#include <cstdio>
+
+#include "platform/machine.h"
+#include "platform/png_io.h"
+#include "platform/screen_render.h"
+
+namespace zx::host {
+
+namespace {
+bool parseNumber(const std::string& s, uint32_t& v) {
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  return ec == std::errc{} && p == s.data() + s.size() && !s.empty();
+}
+}  // namespace
+
+bool parseScreenshotRequest(const std::string& spec, ScreenshotRequest& out, std::string& error) {
+  const size_t colon = spec.find(':');
+  if (colon == std::string::npos || colon + 1 >= spec.size()) {
+    error = "--screenshot takes N:FILE, wait:K:FILE or exit:FILE";
+    return false;
+  }
+  const std::string head = spec.substr(0, colon);
+  if (head == "exit") {
+    out = {ScreenshotRequest::When::Exit, 0, spec.substr(colon + 1)};
+    return true;
+  }
+  if (head == "wait") {
+    const size_t second = spec.find(':', colon + 1);
+    uint32_t k = 0;
+    if (second == std::string::npos || second + 1 >= spec.size() ||
+        !parseNumber(spec.substr(colon + 1, second - colon - 1), k) || k == 0) {
+      error = "--screenshot wait:K:FILE takes a wait number K from 1 up";
+      return false;
+    }
+    out = {ScreenshotRequest::When::Wait, k, spec.substr(second + 1)};
+    return true;
+  }
+  uint32_t n = 0;
+  if (!parseNumber(head, n)) {
+    error = "--screenshot takes N:FILE, wait:K:FILE or exit:FILE";
+    return false;
+  }
+  out = {ScreenshotRequest::When::Frame, n, spec.substr(colon + 1)};
+  return true;
+}
+
+bool writeScreenshot(const platform::Machine& m, const std::string& path, std::string& error) {
+  if (m.graph().inGraphicsMode()) {
+    std::vector<uint32_t> pixels(64000);
+    platform::renderGraphics(m.video(), m.dac(), std::span<uint32_t, 64000>(pixels.data(), 64000));
+    return platform::writePngRgb(path, 320, 200, pixels.data(), error);
+  }
+  std::vector<uint32_t> pixels(640 * 400);
+  platform::renderText(m.text(), std::span<uint32_t, 640 * 400>(pixels.data(), 640 * 400));
+  return platform::writePngRgb(path, 640, 400, pixels.data(), error);
+}
+
+bool HostOutputs::openWav(platform::Machine& m, const std::string& path, std::string& error) {
+  if (!wav_.open(path)) {
+    error = wav_.error();
+    return false;
+  }
+  renderer_ = std::make_unique<platform::SpeakerRenderer>(m.speakerTimeline(), 0);
+  return true;
+}
+
+void HostOutputs::pumpWav(platform::Machine& m) {
+  if (!renderer_ || wavFailed_) return;
+  const uint64_t ready = renderer_->framesReadyBy(m.nowTicks());
+  if (ready <= renderer_->samplesRendered()) return;
+  samples_.resize(ready - renderer_->samplesRendered());
+  renderer_->render(samples_);
+  if (!wav_.write(samples_)) {
+    std::fprintf(stderr, "zephraxon: %s\n", wav_.error().c_str());
+    wavFailed_ = true;
+  }
+}
+
+void HostOutputs::shoot(const platform::Machine& m, ScreenshotRequest::When when, uint32_t number) {
+  for (const auto& r : screenshots) {
+    if (r.when != when || r.number != number) continue;
+    std::string error;
+    if (!writeScreenshot(m, r.path, error))
+      std::fprintf(stderr, "zephraxon: cannot write the screenshot %s: %s\n", r.path.c_str(),
+                   error.c_str());
+  }
+}
+
+void HostOutputs::framePresented(platform::Machine& m) {
+  shoot(m, ScreenshotRequest::When::Frame, m.framesPresented());
+}
+
+void HostOutputs::inputWaitBegins(platform::Machine& m) {
+  shoot(m, ScreenshotRequest::When::Wait, static_cast<uint32_t>(m.inputWaitsBegun()));
+}
+
+void HostOutputs::programEnds(platform::Machine& m) {
+  shoot(m, ScreenshotRequest::When::Exit, 0);
+  if (renderer_) {
+    pumpWav(m);
+    // Let the last tone and the band-limited steps ring out.
+    const uint64_t tail = platform::SpeakerRenderer::kSampleRate / 20;
+    samples_.assign(tail, 0);
+    renderer_->render(samples_);
+    if (!wavFailed_) wav_.write(samples_);
+    if (!wav_.close()) std::fprintf(stderr, "zephraxon: %s\n", wav_.error().c_str());
+  }
+}
+
+}  // namespace zx::host

@@ -1,0 +1,53 @@
+// What a run writes besides its console: screenshots at chosen moments and the speaker as a WAV
+// file. Shared by the window and the headless host.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/speaker_renderer.h"
+#include "platform/wav_writer.h"
+
+namespace zx::platform {
+class Machine;
+}
+
+namespace zx::host {
+
+struct ScreenshotRequest {
+  enum class When { Frame, Wait, Exit };
+  When when = When::Frame;
+  uint32_t number = 0;  // the frame, or the wait (from 1)
+  std::string path;
+};
+
+// Parses "N:FILE", "wait:K:FILE" or "exit:FILE".
+bool parseScreenshotRequest(const std::string& spec, ScreenshotRequest& out, std::string& error);
+
+// Writes the screen as the player sees it: the graphics screen through the DAC at 320 x 200, or
+// the text screen drawn with the console font. False with a message on failure.
+bool writeScreenshot(const platform::Machine& m, const std::string& path, std::string& error);
+
+class HostOutputs {
+ public:
+  std::vector<ScreenshotRequest> screenshots;
+
+  // Starts writing the speaker to a WAV file; false with a message when it cannot be opened.
+  bool openWav(platform::Machine& m, const std::string& path, std::string& error);
+  // Renders the speaker up to the machine's clock into the WAV file.
+  void pumpWav(platform::Machine& m);
+  void framePresented(platform::Machine& m);
+  void inputWaitBegins(platform::Machine& m);
+  void programEnds(platform::Machine& m);
+
+ private:
+  void shoot(const platform::Machine& m, ScreenshotRequest::When when, uint32_t number);
+  std::unique_ptr<platform::SpeakerRenderer> renderer_;
+  platform::WavWriter wav_;
+  std::vector<int16_t> samples_;
+  bool wavFailed_ = false;
+};
+
+}  // namespace zx::host

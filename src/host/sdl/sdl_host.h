@@ -1,0 +1,33 @@
+// The window host: an SDL2 window showing the 320 x 200 screen with the VGA monitor's 4:3 shape,
+// the pointer and keyboard as the PC's mouse and keyboard, the speaker on the audio device.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "host/host_outputs.h"
+#include "platform/host.h"
+
+namespace zx::host {
+
+struct SdlOptions {
+  uint32_t fps = 30;          // frames of the game loop per second; 0: no pacing
+  int scale = 3;              // initial window size as a multiple of 320 x 240
+  bool fullscreen = false;
+  bool aspect43 = true;       // each pixel 1.2 times as tall as wide
+  bool integerScaling = false;
+  double mouseSensitivity = 1.0;
+  float volume = 0.25f;
+  uint32_t audioBufferFrames = 1024;
+};
+
+class SdlHostBase : public platform::Host {
+ public:
+  HostOutputs outputs;
+};
+
+// Opens the window and the audio device; nullptr with a message when there is no display.
+std::unique_ptr<SdlHostBase> makeSdlHost(const SdlOptions& options, std::string& error);
+
+}  // namespace zx::host

@@ -1,0 +1,58 @@
+// The game's own keyboard interrupt handler and its key-state table: during flight the keyboard
+// is a set of held keys, not a stream of characters.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/keyboard_port.h"
+
+namespace zx::platform {
+class Machine;
+}
+
+namespace zx::input {
+
+// Held-key flags (0 up, 1 held) and the last key character, shared with the game loop.
+struct KeyStateTable {
+  uint8_t lastKey = 0;  // 1: no character; starts 0 with all program data
+  // directionKeys[d][k]: d = 1..9 (keypad digit), k = 1 letter key, 2 keypad key. Index 0 unused.
+  std::array<std::array<uint8_t, 3>, 10> directionKeys{};
+  // keyGrid[r][p]: r = 1..5 key rows, p = 0..9. Row 0 unused.
+  std::array<std::array<uint8_t, 10>, 6> keyGrid{};
+  uint8_t plusKey = 0;
+  uint8_t minusKey = 0;
+  uint8_t leftShift = 0;
+  uint8_t rightShift = 0;
+  uint8_t spaceKey = 0;
+  uint8_t backspaceKey = 0;
+  uint8_t escapeKey = 0;
+  uint8_t enterKey = 0;
+};
+
+class KeyboardService {
+ public:
+  explicit KeyboardService(platform::Machine& machine) : machine_(machine) {}
+
+  // Start-up at program start: clears the table, joins the exit chain, installs the handler and
+  // resets the keyboard (whose answer, 250 and 170, reaches the handler).
+  void startUp();
+  void install();
+  void remove();
+  // True when a key character is pending or Space, Enter, Esc or Backspace is held.
+  bool keyEventPending() const;
+  // The handler's work for one byte from the keyboard.
+  void handleByte(uint8_t code);
+
+  KeyStateTable& keys() { return keys_; }
+  const KeyStateTable& keys() const { return keys_; }
+  bool handlerRemoved() const { return handlerRemoved_ != 0; }
+
+ private:
+  platform::Machine& machine_;
+  KeyStateTable keys_;
+  uint8_t handlerRemoved_ = 1;
+  platform::KeyboardPort::Vector previousKeyboardVector_;
+};
+
+}  // namespace zx::input

@@ -1,0 +1,148 @@
+#include "platform/files.h"
+
+#include <sys/stat.h>
+
+#include <cerrno>
+
+#include "platform/program_end.h"
+
+namespace zx::platform {
+
+namespace {
+// Places reported by the run-time error line: one segment for the file services, one offset per
+// operation.
+constexpr uint16_t kFileSegment = 0x0F1E;
+enum FileOp : uint16_t { kOpClose = 0x10, kOpRead = 0x20, kOpSeek = 0x30, kOpSize = 0x40,
+                         kOpPos = 0x50, kOpReadLine = 0x60 };
+
+uint16_t ioErrorFromErrno(int err) {
+  switch (err) {
+    case ENOENT: return 2;
+    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
+    case EMFILE: case ENFILE: return 4;
+    default: return 5;
+  }
+}
+}  // namespace
+
+File::~File() {
+  if (fp_) std::fclose(fp_);
+}
+
+SplitName splitPath(std::string_view path) {
+  SplitName out;
+  size_t slash = path.find_last_of('/');
+  std::string_view dir = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
+  std::string_view rest = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  size_t dot = rest.find('.');
+  std::string_view base = dot == std::string_view::npos ? rest : rest.substr(0, dot);
+  std::string_view ext = dot == std::string_view::npos ? std::string_view{} : rest.substr(dot);
+  out.dir = std::string(dir.substr(0, 67));
+  out.name = std::string(base.substr(0, 8));
+  out.ext = std::string(ext.substr(0, 4));
+  return out;
+}
+
+void Files::open(File& f, std::string_view name, bool text) {
+  if (f.fp_) {
+    std::fclose(f.fp_);
+    f.fp_ = nullptr;
+  }
+  f.name_ = std::string(name.substr(0, kMaxFileName));
+  f.text_ = text;
+  std::FILE* fp = std::fopen(f.name_.c_str(), "rb");
+  if (!fp) {
+    ioResult_ = ioErrorFromErrno(errno);
+    return;
+  }
+  struct stat st {};
+  if (fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::fclose(fp);
+    ioResult_ = 5;
+    return;
+  }
+  f.fp_ = fp;
+  ioResult_ = 0;
+}
+
+std::FILE* Files::require(File& f, bool /*text*/) {
+  if (!f.fp_) runtimeError(kErrFileNotOpen, kFileSegment, kOpRead);
+  return f.fp_;
+}
+
+void Files::closeFile(File& f) {
+  if (!f.fp_) runtimeError(kErrFileNotOpen, kFileSegment, kOpClose);
+  int rc = std::fclose(f.fp_);
+  f.fp_ = nullptr;
+  if (rc != 0) runtimeError(kErrDiskRead, kFileSegment, kOpClose);
+}
+
+void Files::readBlock(File& f, void* buffer, uint32_t n) {
+  if (readBlockCounted(f, buffer, n) != n) runtimeError(kErrDiskRead, kFileSegment, kOpRead);
+}
+
+uint32_t Files::readBlockCounted(File& f, void* buffer, uint32_t n) {
+  std::FILE* fp = require(f, false);
+  if (n == 0) return 0;
+  size_t got = std::fread(buffer, 1, n, fp);
+  if (std::ferror(fp)) runtimeError(kErrDiskRead, kFileSegment, kOpRead);
+  return static_cast<uint32_t>(got);
+}
+
+void Files::skipBytes(File& f, uint32_t n) {
+  std::FILE* fp = require(f, false);
+  if (n != 0 && std::fseek(fp, static_cast<long>(n), SEEK_CUR) != 0)
+    runtimeError(kErrDiskRead, kFileSegment, kOpSeek);
+}
+
+void Files::seekFile(File& f, int32_t position) {
+  std::FILE* fp = require(f, false);
+  if (position < 0 || std::fseek(fp, position, SEEK_SET) != 0)
+    runtimeError(kErrDiskRead, kFileSegment, kOpSeek);
+}
+
+int32_t Files::fileSize(File& f) {
+  std::FILE* fp = require(f, false);
+  struct stat st {};
+  if (fstat(fileno(fp), &st) != 0) runtimeError(kErrDiskRead, kFileSegment, kOpSize);
+  return st.st_size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(st.st_size);
+}
+
+int32_t Files::filePosition(File& f) {
+  std::FILE* fp = require(f, false);
+  long pos = std::ftell(fp);
+  if (pos < 0) runtimeError(kErrDiskRead, kFileSegment, kOpPos);
+  return pos > INT32_MAX ? INT32_MAX : static_cast<int32_t>(pos);
+}
+
+std::string Files::readLine(File& f) {
+  std::FILE* fp = require(f, true);
+  std::string line;
+  for (;;) {
+    int c = std::fgetc(fp);
+    if (c == EOF) break;
+    if (c == 26) {
+      std::ungetc(c, fp);
+      break;
+    }
+    if (c == '\n') break;
+    if (c == '\r') {
+      int next = std::fgetc(fp);
+      if (next != '\n' && next != EOF) std::ungetc(next, fp);
+      break;
+    }
+    if (line.size() < kMaxLine) line.push_back(static_cast<char>(c));
+  }
+  if (std::ferror(fp)) runtimeError(kErrDiskRead, kFileSegment, kOpReadLine);
+  return line;
+}
+
+bool Files::endOfText(File& f) {
+  std::FILE* fp = require(f, true);
+  int c = std::fgetc(fp);
+  if (c == EOF) return true;
+  std::ungetc(c, fp);
+  return c == 26;
+}
+
+}  // namespace zx::platform

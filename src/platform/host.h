@@ -1,0 +1,42 @@
+// The one small interface between the portable machine and whatever shows it: a window with a
+// real clock, or a headless run with a virtual clock and a script. The host pushes input into the
+// machine; no type of the window system crosses this boundary.
+#pragma once
+
+#include <cstdint>
+
+namespace zx::platform {
+
+class Machine;
+
+// Why the machine hands control to the host.
+enum class PumpKind {
+  Frame,    // the game loop has just presented a frame
+  Poll,     // the program looks at its input without waiting
+  Wait,     // the program waits for typed input (a key, or a key or click)
+  Delay,    // the program is inside a timed wait
+  Retrace,  // a vertical retrace has begun: the screen (or its colours) may have changed
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // The program's clock in timer ticks (1,193,182 per second), monotonic, from the start.
+  virtual uint64_t nowTicks() = 0;
+  // Returns once the clock has reached `tick`; a headless host just moves its clock there.
+  virtual void sleepUntil(uint64_t tick) = 0;
+  // The time of day in hundredths of a second since midnight.
+  virtual uint32_t timeOfDay() = 0;
+
+  // Delivers input into the machine (keys, pointer, buttons, close) and shows the screen.
+  virtual void pump(Machine& m, PumpKind kind) = 0;
+  // The program begins a wait for typed input (called once per wait, before its first pump).
+  virtual void inputWaitBegins(Machine& /*m*/) {}
+  // The pointer is captured while flying and released whenever the program waits for typed input.
+  virtual void setPointerCaptured(bool /*captured*/) {}
+  // The program is about to end with `code` (after its exit chain ran).
+  virtual void programEnds(Machine& /*m*/, int /*code*/) {}
+};
+
+}  // namespace zx::platform

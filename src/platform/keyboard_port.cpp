@@ -1,0 +1,64 @@
+#include "platform/keyboard_port.h"
+
+namespace zx::platform {
+
+namespace {
+constexpr size_t kBufferLimit = 64;  // the keyboard service drops keys when its buffer is full
+}
+
+void KeyboardPort::deliver(uint8_t byte) {
+  if (vector_) {
+    vector_(byte);
+    return;
+  }
+  // The keyboard service's own handler: it tracks the shift state and buffers key presses.
+  switch (byte) {
+    case 42: leftShift_ = true; return;
+    case 42 + 128: leftShift_ = false; return;
+    case 54: rightShift_ = true; return;
+    case 54 + 128: rightShift_ = false; return;
+    case 58: capsLock_ = !capsLock_; return;
+    default: return;
+  }
+}
+
+void KeyboardPort::keyEvent(const PcKey& key, bool pressed) {
+  if (key.extended) deliver(kExtendedPrefix);
+  uint8_t code = pressed ? key.scan : static_cast<uint8_t>(key.scan + 128);
+  bool service = !vector_;
+  deliver(code);
+  if (service && pressed) pushConsoleKeyPress(key);
+}
+
+void KeyboardPort::pushConsoleKeyPress(const PcKey& key) {
+  if (key.name == "LShift" || key.name == "RShift" || key.name == "LCtrl" || key.name == "RCtrl" ||
+      key.name == "LAlt" || key.name == "RAlt" || key.name == "CapsLock" ||
+      key.name == "NumLock" || key.name == "ScrollLock")
+    return;
+  if (buffer_.size() + 2 > kBufferLimit) return;
+  if (key.normal == 0) {
+    uint8_t scan = key.scan;
+    if (scan == 87) scan = 133;  // F11 and F12 have codes of their own on enhanced keyboards
+    if (scan == 88) scan = 134;
+    buffer_.push_back(0);
+    buffer_.push_back(scan);
+    return;
+  }
+  bool shift = leftShift_ || rightShift_;
+  if (key.letter && capsLock_) shift = !shift;
+  buffer_.push_back(shift ? key.shifted : key.normal);
+}
+
+void KeyboardPort::reset() {
+  deliver(250);
+  deliver(170);
+}
+
+uint8_t KeyboardPort::takeKey() {
+  if (buffer_.empty()) return 0;
+  uint8_t k = buffer_.front();
+  buffer_.pop_front();
+  return k;
+}
+
+}  // namespace zx::platform

@@ -1,0 +1,46 @@
+// The keyboard as the hardware delivers it: every key event becomes the scan-code bytes that PC
+// key sends. While a program handler hooks the keyboard interrupt the bytes go to it and the
+// console key buffer receives nothing; otherwise the keyboard service turns presses into console
+// key codes (characters with Shift and Caps Lock, or 0 then the scan code).
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+
+#include "platform/pc_keys.h"
+
+namespace zx::platform {
+
+class KeyboardPort {
+ public:
+  // The keyboard interrupt vector: empty means the keyboard service's own handler.
+  using Vector = std::function<void(uint8_t)>;
+
+  const Vector& vector() const { return vector_; }
+  void setVector(Vector v) { vector_ = std::move(v); }
+  bool hooked() const { return static_cast<bool>(vector_); }
+
+  // A key went down (again, when it auto-repeats) or up.
+  void keyEvent(const PcKey& key, bool pressed);
+  // The keyboard's answer to the reset command: acknowledge (250) and self-test passed (170).
+  void reset();
+
+  // The console key buffer.
+  bool keyWaiting() const { return !buffer_.empty(); }
+  uint8_t takeKey();
+  void pushConsoleKey(uint8_t code) { buffer_.push_back(code); }
+  // Puts the console codes of a key press into the buffer, as the keyboard service would.
+  void pushConsoleKeyPress(const PcKey& key);
+  void clearBuffer() { buffer_.clear(); }
+
+ private:
+  void deliver(uint8_t byte);
+  Vector vector_;
+  std::deque<uint8_t> buffer_;
+  bool leftShift_ = false;
+  bool rightShift_ = false;
+  bool capsLock_ = false;
+};
+
+}  // namespace zx::platform

@@ -1,0 +1,188 @@
+#include "platform/machine.h"
+
+#include <csignal>
+
+#include "platform/program_end.h"
+
+namespace zx::platform {
+
+namespace {
+constexpr uint16_t kHeapSegment = 0x0A11;
+// Longest slice of a timed wait between two looks at the host's input (keeps a window alive
+// during the longer pauses of the intro and the menu).
+constexpr uint32_t kDelaySliceMs = 10;
+
+uint64_t retraceStart(uint64_t period) { return period * kPitHz / kRefreshHz; }
+uint64_t periodOf(uint64_t tick) { return tick * kRefreshHz / kPitHz; }
+
+// ANSI foreground sequences for the 16 text colours.
+const char* ansiColour(uint8_t colour) {
+  static constexpr const char* kSeq[16] = {
+      "\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m", "\x1b[31m", "\x1b[35m", "\x1b[33m",
+      "\x1b[37m", "\x1b[90m", "\x1b[94m", "\x1b[92m", "\x1b[96m", "\x1b[91m", "\x1b[95m",
+      "\x1b[93m", "\x1b[97m"};
+  return kSeq[colour & 15u];
+}
+}  // namespace
+
+uint64_t ticksFromMs(uint32_t ms) { return static_cast<uint64_t>(ms) * kPitHz / 1000u; }
+
+Machine::Machine(Host& host, MachineOptions options)
+    : host_(host),
+      options_(options),
+      timeline_(std::make_unique<SpeakerTimeline>()),
+      speaker_(*timeline_),
+      frameHeap_(std::make_unique<std::array<uint8_t, kVideoBytes>>()) {}
+
+Machine::~Machine() {
+  if (options_.consoleMirror && options_.ansiColours && mirrorColour_ != 255)
+    std::fputs("\x1b[0m", options_.consoleMirror);
+  if (options_.consoleMirror) std::fflush(options_.consoleMirror);
+}
+
+void Machine::delay(uint16_t ms) {
+  uint64_t end = nowTicks() + ticksFromMs(ms);
+  for (;;) {
+    uint64_t now = nowTicks();
+    if (now >= end) break;
+    uint64_t slice = now + ticksFromMs(kDelaySliceMs);
+    host_.sleepUntil(slice < end ? slice : end);
+    if (nowTicks() < end) pump(PumpKind::Delay);
+  }
+}
+
+bool Machine::inRetrace() {
+  uint64_t now = nowTicks();
+  return now - retraceStart(periodOf(now)) < kRetraceTicks;
+}
+
+void Machine::waitWhileRetrace() {
+  uint64_t now = nowTicks();
+  uint64_t start = retraceStart(periodOf(now));
+  if (now - start < kRetraceTicks) host_.sleepUntil(start + kRetraceTicks);
+}
+
+void Machine::waitForRetrace() {
+  uint64_t now = nowTicks();
+  if (now - retraceStart(periodOf(now)) >= kRetraceTicks)
+    host_.sleepUntil(retraceStart(periodOf(now) + 1));
+  pump(PumpKind::Retrace);
+}
+
+void Machine::mirror(std::string_view text, bool lineEnd) {
+  std::FILE* out = options_.consoleMirror;
+  if (!out) return;
+  if (options_.ansiColours && mirrorColour_ != text_.colour() && !text.empty()) {
+    mirrorColour_ = text_.colour();
+    std::fputs(ansiColour(mirrorColour_), out);
+  }
+  for (char c : text)
+    if (c != 7) std::fputc(c, out);
+  if (lineEnd) {
+    if (options_.ansiColours && mirrorColour_ != 255) {
+      std::fputs("\x1b[0m", out);
+      mirrorColour_ = 255;
+    }
+    std::fputc('\n', out);
+  }
+  std::fflush(out);
+}
+
+void Machine::writeText(std::string_view text) {
+  for (char c : text)
+    if (c == 7) speaker_.bell(nowTicks());
+  text_.write(text);
+  mirror(text, false);
+}
+
+void Machine::writeLine(std::string_view text) {
+  writeText(text);
+  text_.newLine();
+  mirror({}, true);
+}
+
+bool Machine::keyPressed() {
+  pump(waitDepth_ > 0 ? PumpKind::Wait : PumpKind::Poll);
+  return keyboard_.keyWaiting();
+}
+
+uint8_t Machine::readKey() {
+  if (!keyboard_.keyWaiting()) {
+    beginInputWait();
+    while (!keyboard_.keyWaiting()) pump(PumpKind::Wait);
+    endInputWait();
+  }
+  return keyboard_.takeKey();
+}
+
+void Machine::beginInputWait() {
+  if (waitDepth_++ == 0) {
+    ++waitsBegun_;
+    host_.inputWaitBegins(*this);
+  }
+}
+
+void Machine::endInputWait() {
+  if (waitDepth_ > 0) --waitDepth_;
+}
+
+uint16_t Machine::random(uint16_t n) {
+  randSeed_ = randSeed_ * 134775813u + 1u;
+  if (n == 0) return 0;
+  return static_cast<uint16_t>((static_cast<uint64_t>(randSeed_) * n) >> 32);
+}
+
+void Machine::randomize() {
+  uint32_t t = host_.timeOfDay();
+  // The seed is built from the clock's hours, minutes, seconds and hundredths.
+  uint32_t hundredths = t % 100, seconds = (t / 100) % 60, minutes = (t / 6000) % 60,
+           hours = t / 360000;
+  randSeed_ = (((seconds << 8) | hundredths) << 16) | ((hours << 8) | minutes);
+}
+
+uint8_t* Machine::allocateFrame() {
+  if (frameTaken_) runtimeError(kErrHeapOverflow, kHeapSegment, 0x0010);
+  frameTaken_ = true;
+  return frameHeap_->data();
+}
+
+void Machine::releaseFrame() { frameTaken_ = false; }
+
+void Machine::joinExitChain(std::function<void()> procedure) {
+  exitChain_.push_back(std::move(procedure));
+}
+
+void Machine::runExitChain() {
+  while (!exitChain_.empty()) {
+    auto procedure = std::move(exitChain_.back());
+    exitChain_.pop_back();
+    if (procedure) procedure();
+  }
+}
+
+void Machine::framePresented() {
+  ++framesPresented_;
+  pump(PumpKind::Frame);
+}
+
+void Machine::setPointerCaptured(bool captured) {
+  if (captured == pointerCaptured_) return;
+  pointerCaptured_ = captured;
+  host_.setPointerCaptured(captured);
+}
+
+void Machine::requestClose(std::string reason) {
+  closeRequested_ = true;
+  if (closeReason_.empty()) closeReason_ = std::move(reason);
+}
+
+void Machine::pump(PumpKind kind) {
+  host_.pump(*this, kind);
+  if (signalSource_) {
+    int sig = signalSource_->load();
+    if (sig != 0) throw ProgramEnd{128 + sig, {}, "ended by a signal"};
+  }
+  if (closeRequested_) throw ProgramEnd{0, {}, closeReason_};
+}
+
+}  // namespace zx::platform

@@ -1,0 +1,53 @@
+// The mouse driver: a pointer position in the driver's own units that moves with the device, is
+// clipped to the ranges last set and can be set by the program, plus the state of the buttons.
+#pragma once
+
+#include <cstdint>
+
+namespace zx::platform {
+
+class MouseDriver {
+ public:
+  // Whether a driver is installed (the mouse interrupt vector's offset word is not 0).
+  bool installed() const { return installed_; }
+  void setInstalled(bool yes) { installed_ = yes; }
+
+  // Function 0: resets the driver; returns the status word (0xFFFF when a mouse is there).
+  uint16_t reset();
+  // Function 2.
+  void hideCursor() { cursorVisible_ = false; }
+  bool cursorVisible() const { return cursorVisible_; }
+  // Function 3: the button word (bit 0 left, bit 1 right) and the position.
+  void read(uint16_t& buttons, int16_t& x, int16_t& y) const {
+    buttons = buttons_;
+    x = x_;
+    y = y_;
+  }
+  // Function 4: the position, clipped to the ranges.
+  void setPosition(int16_t x, int16_t y);
+  // Functions 7 and 8: the ranges (given in either order); the position is clipped into them.
+  void setXRange(int16_t a, int16_t b);
+  void setYRange(int16_t a, int16_t b);
+
+  // --- the device, as the host reports it ---
+  // Relative motion in driver units.
+  void move(int32_t dx, int32_t dy);
+  void setButtons(uint16_t buttons) { buttons_ = buttons; }
+  uint16_t buttons() const { return buttons_; }
+  int16_t x() const { return x_; }
+  int16_t y() const { return y_; }
+  int16_t minX() const { return minX_; }
+  int16_t maxX() const { return maxX_; }
+  int16_t minY() const { return minY_; }
+  int16_t maxY() const { return maxY_; }
+
+ private:
+  void clip();
+  bool installed_ = true;
+  bool cursorVisible_ = false;
+  uint16_t buttons_ = 0;
+  int16_t x_ = 320, y_ = 100;
+  int16_t minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;
+};
+
+}  // namespace zx::platform

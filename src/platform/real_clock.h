@@ -1,0 +1,51 @@
+// The program's clock on the host: timer ticks (1,193,182 per second) since the clock was made,
+// read from the monotonic steady clock, and the wall clock's time of day.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+
+namespace zx::platform {
+
+constexpr uint64_t kClockTicksPerSecond = 1193182;
+
+// Whole ticks in `ns` nanoseconds, rounded down; exact for any uint64 count of nanoseconds.
+constexpr uint64_t ticksFromNanoseconds(uint64_t ns) {
+  constexpr uint64_t kNsPerSecond = 1000000000;
+  return ns / kNsPerSecond * kClockTicksPerSecond +
+         ns % kNsPerSecond * kClockTicksPerSecond / kNsPerSecond;
+}
+
+// Nanoseconds until tick `ticks` has begun (rounded up, so that ticksFromNanoseconds of the
+// result is `ticks`).
+constexpr uint64_t nanosecondsFromTicks(uint64_t ticks) {
+  constexpr uint64_t kNsPerSecond = 1000000000;
+  return ticks / kClockTicksPerSecond * kNsPerSecond +
+         (ticks % kClockTicksPerSecond * kNsPerSecond + kClockTicksPerSecond - 1) /
+             kClockTicksPerSecond;
+}
+
+// The time of day in hundredths of a second (0 to 8,639,999), from the whole seconds since
+// midnight and the nanoseconds into the current second.
+constexpr uint32_t hundredthsOfDay(uint64_t secondsSinceMidnight, uint32_t nanoseconds) {
+  return static_cast<uint32_t>(secondsSinceMidnight % 86400 * 100 + nanoseconds / 10000000);
+}
+
+class RealClock {
+ public:
+  RealClock() : origin_(std::chrono::steady_clock::now()) {}
+
+  // Ticks since the clock was made; never goes backwards.
+  uint64_t now() const;
+  // Returns once now() has reached `tick` (at once if it has). Sleeps the bulk of the wait and
+  // spends only the last few hundred microseconds in short sleeps and yields, so it ends within
+  // well under a millisecond without keeping a core busy.
+  void sleepUntil(uint64_t tick) const;
+  // The local wall clock's hundredths of a second since midnight, 0 to 8,639,999.
+  uint32_t timeOfDay() const;
+
+ private:
+  std::chrono::steady_clock::time_point origin_;
+};
+
+}  // namespace zx::platform

@@ -1,0 +1,36 @@
+// The PC speaker: timer channel 2, counting at 1,193,182 Hz, gated on and off by the program.
+//
+// Every change is stamped with its time on the program's clock in timer ticks, so that a renderer
+// can play the square wave exactly as the program switched it, however short the tones are.
+#pragma once
+
+#include <cstdint>
+
+namespace zx::platform {
+
+constexpr uint32_t kPitHz = 1193182;
+
+class SpeakerTimeline;  // the stamped changes, shared with the renderer (speaker_timeline.h)
+
+class Speaker {
+ public:
+  explicit Speaker(SpeakerTimeline& timeline) : timeline_(timeline) {}
+
+  // Starts a tone of `hz` (timer divisor 1,193,181 / hz) at `tick`; 0 to 18 Hz changes nothing.
+  void sound(uint64_t tick, uint16_t hz);
+  // Stops the tone at `tick`.
+  void noSound(uint64_t tick);
+  // The console bell: a short beep that does not change the program's tone state.
+  void bell(uint64_t tick);
+  // The frequency sounding now (from the divisor), 0 when the speaker is off.
+  uint16_t currentHz() const;
+  uint16_t divisor() const { return divisor_; }
+  bool gateOn() const { return on_; }
+
+ private:
+  SpeakerTimeline& timeline_;
+  uint16_t divisor_ = 0;
+  bool on_ = false;
+};
+
+}  // namespace zx::platform

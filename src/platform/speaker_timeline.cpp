@@ -1,0 +1,35 @@
+#include "platform/speaker_timeline.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace zx::platform {
+
+void SpeakerTimeline::append(SpeakerEvent event) {
+  std::lock_guard lock(mutex_);
+  event.tick = std::max(event.tick, lastTick_);
+  lastTick_ = event.tick;
+  if (events_.size() >= kMaxPending) {
+    events_.pop_front();
+    ++dropped_;
+  }
+  events_.push_back(event);
+}
+
+void SpeakerTimeline::takeAll(std::deque<SpeakerEvent>& into) {
+  into.clear();
+  std::lock_guard lock(mutex_);
+  std::swap(into, events_);
+}
+
+size_t SpeakerTimeline::pending() const {
+  std::lock_guard lock(mutex_);
+  return events_.size();
+}
+
+uint64_t SpeakerTimeline::dropped() const {
+  std::lock_guard lock(mutex_);
+  return dropped_;
+}
+
+}  // namespace zx::platform

@@ -1,0 +1,55 @@
+// The program's globals, in one context object: everything that lives for the whole run.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "input/keyboard.h"
+#include "input/timer_service.h"
+#include "platform/machine.h"
+
+namespace zx {
+
+struct Sortie;
+
+// One ground-target rectangle of the zone file: five 16-bit words, as stored.
+struct ZoneTarget {
+  uint16_t left = 0;
+  uint16_t top = 0;
+  uint16_t right = 0;
+  uint16_t bottom = 0;
+  uint16_t spare = 0;
+};
+
+using Palette = std::array<uint8_t, 768>;
+
+constexpr int kZoneTargetCount = 20;
+
+struct Game {
+  explicit Game(platform::Machine& m) : machine(m), keyboard(m) {}
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  platform::Machine& machine;
+
+  uint8_t heliLost = 0;
+  uint8_t soundOn = 0;
+  uint8_t quitRequested = 0;
+  std::string lossMessage;
+  int16_t mouseX = 0;
+  int16_t mouseY = 0;
+  std::array<ZoneTarget, kZoneTargetCount + 1> zoneTargets{};  // 1-based; [0] unused
+  Palette gamePalette{};
+  Palette fadeTable{};
+  uint8_t mousePresent = 0;
+
+  input::KeyboardService keyboard;
+  input::TimerService timer;
+
+  // Called at the end of every frame of the game loop, after its last step (the trace).
+  std::function<void(const Sortie&)> onFrameEnd;
+};
+
+}  // namespace zx

@@ -1,0 +1,6 @@
+// STUB: replaced by the key-command work.
+#include "sortie/key_commands.h"
+
+namespace zx {
+void RunKeyCommands(Sortie&) {}
+}  // namespace zx

@@ -1,0 +1,23 @@
+// The game itself: one call plays flight after flight until the player quits from the menu.
+#pragma once
+
+#include <cstdint>
+
+namespace zx {
+
+struct Game;
+struct Sortie;
+
+void RunSortie(Game& game);
+
+// The parts of the game, for tests that drive the loop frame by frame.
+void StartSortie(Sortie& so);
+// One frame, steps 1 to 24; false when the loop ends after it.
+bool RunFrame(Sortie& so);
+void EndSortie(Sortie& so);
+
+// The drawn size of the helicopter at its current step.
+int16_t heliDrawnHeight(const Sortie& so);
+int16_t heliDrawnWidth(const Sortie& so);
+
+}  // namespace zx
