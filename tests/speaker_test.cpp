@@ -4,8 +4,10 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <optional>
+#include <deque>
+#include <span>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/speaker.h"

@@ -64,8 +64,17 @@ bool HostOutputs::openWav(platform::Machine& m, const std::string& path, std::st
     error = wav_.error();
     return false;
   }
-  renderer_ = std::make_unique<platform::SpeakerRenderer>(m.speakerTimeline(), 0);
+  if (!wavFedByHost)
+    renderer_ = std::make_unique<platform::SpeakerRenderer>(m.speakerTimeline(), 0);
   return true;
+}
+
+void HostOutputs::writeWavSamples(std::span<const int16_t> samples) {
+  if (!wav_.isOpen() || wavFailed_ || samples.empty()) return;
+  if (!wav_.write(samples)) {
+    std::fprintf(stderr, "zephraxon: %s\n", wav_.error().c_str());
+    wavFailed_ = true;
+  }
 }
 
 void HostOutputs::pumpWav(platform::Machine& m) {
@@ -107,6 +116,9 @@ void HostOutputs::programEnds(platform::Machine& m) {
     samples_.assign(tail, 0);
     renderer_->render(samples_);
     if (!wavFailed_) wav_.write(samples_);
+    if (!wav_.close()) std::fprintf(stderr, "zephraxon: %s\n", wav_.error().c_str());
+  } else if (wav_.isOpen()) {
+    // Fed by the host, which has handed over its last samples before the program's end.
     if (!wav_.close()) std::fprintf(stderr, "zephraxon: %s\n", wav_.error().c_str());
   }
 }

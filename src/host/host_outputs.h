@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,18 @@ bool writeScreenshot(const platform::Machine& m, const std::string& path, std::s
 class HostOutputs {
  public:
   std::vector<ScreenshotRequest> screenshots;
+  // Set by a host that plays the speaker itself (the window's audio device): the speaker's
+  // changes have one consumer, so the WAV file then gets the samples that host made, handed
+  // over with writeWavSamples, instead of rendering them a second time.
+  bool wavFedByHost = false;
 
   // Starts writing the speaker to a WAV file; false with a message when it cannot be opened.
   bool openWav(platform::Machine& m, const std::string& path, std::string& error);
   // Renders the speaker up to the machine's clock into the WAV file.
   void pumpWav(platform::Machine& m);
+  bool wavOpen() const { return wav_.isOpen() && !wavFailed_; }
+  // Appends samples made by the host (when wavFedByHost); a failed write is reported once.
+  void writeWavSamples(std::span<const int16_t> samples);
   void framePresented(platform::Machine& m);
   void inputWaitBegins(platform::Machine& m);
   void programEnds(platform::Machine& m);

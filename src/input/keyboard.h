@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 #include "platform/keyboard_port.h"
 
@@ -28,16 +29,27 @@ struct KeyStateTable {
   uint8_t backspaceKey = 0;
   uint8_t escapeKey = 0;
   uint8_t enterKey = 0;
+
+  bool operator==(const KeyStateTable&) const = default;
 };
 
 class KeyboardService {
  public:
   explicit KeyboardService(platform::Machine& machine) : machine_(machine) {}
+  KeyboardService(const KeyboardService&) = delete;
+  KeyboardService& operator=(const KeyboardService&) = delete;
+  // Restores the vector if the handler is still installed.
+  ~KeyboardService();
 
   // Start-up at program start: clears the table, joins the exit chain, installs the handler and
   // resets the keyboard (whose answer, 250 and 170, reaches the handler).
   void startUp();
+  // Points the keyboard vector at the handler, saving the vector found, unless the handler is
+  // already installed (so a repeated install never saves the handler itself). The pointer is
+  // captured while the handler is installed.
   void install();
+  // Restores the saved vector if the handler is installed; harmless when it is not. The table
+  // keeps its values. The pointer is released.
   void remove();
   // True when a key character is pending or Space, Enter, Esc or Backspace is held.
   bool keyEventPending() const;
@@ -53,6 +65,8 @@ class KeyboardService {
   KeyStateTable keys_;
   uint8_t handlerRemoved_ = 1;
   platform::KeyboardPort::Vector previousKeyboardVector_;
+  // The exit procedure holds a weak copy: it does nothing once this service is gone.
+  std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
 }  // namespace zx::input

@@ -1,9 +1,156 @@
-// STUB: replaced by the hazards work.
+// Hazards: drifting clouds and artillery puffs, the anti-aircraft burst, the ground-to-air missile
+// with its launcher box, and the blast sequence.
+//
+// Each hazard is drawn with the streamed sprite and then tests one point, taken from the last band
+// and column its drawing visited, against the helicopter's box (strict bounds on every side).
+//
+// A picture with fewer rows or fewer columns than the step visits no pixel, so the drawing leaves
+// no last band and column behind. Such a drawing has no hit point: it tests nothing and cannot
+// bring the helicopter down, and the ground-to-air drawing then records an empty launcher box
+// (all zeros), which no gun or rocket test can hit. The rule is the same for all three hazards: a
+// hit needs something drawn to be hit by.
 #include "objects/hazards.h"
 
+#include <cstdint>
+#include <string>
+
+#include "objects/targets.h"
+#include "shell/game.h"
+#include "sortie/sortie.h"
+#include "video/pictures.h"
+#include "video/streamed_sprite.h"
+
 namespace zx {
-void DrawClouds(Sortie&, uint16_t, int16_t, int16_t) {}
-void FireFlak(Sortie&) {}
-void DrawGroundToAir(Sortie&, int16_t, int16_t) {}
-void DrawBlastSequence(Sortie&, int16_t) {}
+
+namespace {
+
+// True when the drawing visited at least one pixel, so its last band and column are its own.
+bool visitedAPixel(const SpriteVisit& visit) { return visit.band > 0 && visit.column > 0; }
+
+// A product of 320 and a 16-bit quantity, formed modulo 65,536 and read as a signed 16-bit value.
+int32_t times320(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(320 * v)); }
+
+// The helicopter's box contains the point when it lies strictly inside on both axes; the point is
+// a signed value compared with the box's unsigned words, so a negative point is never inside.
+bool insideHeliBox(const Sortie& so, int32_t row, int32_t column) {
+  return so.heliTop < row && row < so.heliBottom && so.heliLeft < column &&
+         column < so.heliRight;
+}
+
+void loseHelicopter(Sortie& so, uint8_t& cause) {
+  so.game.heliLost = 1;
+  cause = 1;
+}
+
+}  // namespace
+
+void DrawClouds(Sortie& so, uint16_t s, int16_t a, int16_t b) {
+  if (s < 1) s = 1;  // no caller passes 0; a step of 0 would draw as 1
+  OpenSpriteFile(so, "clouds.vcx");
+  const uint16_t width = so.sprite.width;
+  // Band i + 1 lies one row above band i and column j + 1 one column left of column j: the
+  // picture shows turned by a half turn. 640,000 reduced modulo 65,536 is 50,176.
+  const int32_t ca = a, cb = b;
+  SpriteVisit visit;
+  streamSprite(so, so.sprite, static_cast<int16_t>(s),
+               [ca, cb](int16_t i, int16_t j) { return 50176 - ca - 320 * (cb + i) - j; }, visit);
+  CloseSpriteFile(so);
+  if (!so.artilleryLive || !visitedAPixel(visit)) return;
+  // The puff's top row, half a drawn width left of its leftmost column (unsigned 16-bit values).
+  const uint16_t last = visit.offset;
+  const uint16_t tr = static_cast<uint16_t>(last / 320u);
+  const uint16_t tc = static_cast<uint16_t>(last % 320u - (width / s) / 2u);
+  if (insideHeliBox(so, tr, tc)) loseHelicopter(so, so.lostToArtillery);
+}
+
+void FireFlak(Sortie& so) {
+  auto& m = so.game.machine;
+  // Drawn in this order: the row term first, then the column term.
+  const int16_t r1 = static_cast<int16_t>(m.random(40) + so.missileNegX);
+  const int16_t r2 = static_cast<int16_t>(m.random(100) + so.missileNegY);
+  // The burst grows over its nine frames: steps 4, 4, 3, 3, 2, 2, 1, 1, 1.
+  uint16_t s = static_cast<uint16_t>(so.flakStep / 2u);
+  if (s < 1) s = 1;
+
+  OpenSpriteFile(so, "orb1.vcx");
+  const uint16_t width = so.sprite.width;
+  const uint16_t height = so.sprite.height;
+  const int32_t row = r1, col = r2, step = s;
+  SpriteVisit visit;
+  streamSprite(so, so.sprite, static_cast<int16_t>(s),
+               [row, col, step](int16_t i, int16_t j) {
+                 return 64000 - 320 * i + j - 320 * row - col - 320 * step;
+               },
+               visit);
+  CloseSpriteFile(so);
+
+  if (visitedAPixel(visit)) {
+    // The hit point is formed exactly: the products are signed 16-bit values and the sum is not
+    // wrapped, so it may lie 65,536 away from the drawn offset (an undrawn position).
+    const int32_t p = 64000 - (times320(visit.band) - visit.column) - times320(r1) - r2 -
+                      times320(step);
+    const int32_t u = p % 320;
+    const int32_t v = p / 320;
+    const uint16_t tc = static_cast<uint16_t>(u - (width / s) / 2u);
+    const uint16_t tr = static_cast<uint16_t>(v - (height / s) / 2u);
+    if (insideHeliBox(so, tr, tc)) loseHelicopter(so, so.lostToFlak);
+  }
+
+  so.flakStep = static_cast<uint8_t>(so.flakStep - 1u);
+  if (so.flakStep < 1) so.flakStep = 9;
+}
+
+void DrawGroundToAir(Sortie& so, int16_t s, int16_t b) {
+  if (s < 1) s = 1;
+  const std::string name = so.launcherHit
+                               ? BlastFrameName(static_cast<int16_t>(so.launcherBlastStep + 2))
+                               : std::string("grnd2air.vcx");
+  OpenSpriteFile(so, name);
+  const uint16_t width = so.sprite.width;
+  const uint16_t height = so.sprite.height;
+  const int32_t offset = b;
+  SpriteVisit visit;
+  streamSprite(so, so.sprite, s,
+               [offset](int16_t i, int16_t j) { return 32000 + 320 * i + j + offset; }, visit);
+  CloseSpriteFile(so);
+
+  if (!visitedAPixel(visit)) {
+    so.launcherLeft = so.launcherTop = so.launcherRight = so.launcherBottom = 0;
+    return;
+  }
+  // The box, with signed 16-bit arithmetic and truncating division.
+  const int16_t left = static_cast<int16_t>(static_cast<int16_t>(320 * visit.band + b) % 320);
+  const int16_t top = static_cast<int16_t>(static_cast<int16_t>(b + visit.column) / 320 + 100);
+  const uint16_t drawnWidth = static_cast<uint16_t>(width / static_cast<uint16_t>(s));
+  const uint16_t drawnHeight = static_cast<uint16_t>(height / static_cast<uint16_t>(s));
+  so.launcherLeft = static_cast<uint16_t>(left);
+  so.launcherRight = static_cast<uint16_t>(left + drawnWidth);
+  so.launcherTop = static_cast<uint16_t>(top);
+  so.launcherBottom = static_cast<uint16_t>(top + drawnHeight);
+  // Tested whichever picture was drawn, the missile or its explosion.
+  if (insideHeliBox(so, top, left)) loseHelicopter(so, so.lostToMissile);
+}
+
+void DrawBlastSequence(Sortie& so, int16_t step) {
+  OpenSpriteFile(so, BlastFrameName(step));
+  if (so.game.heliLost) {
+    so.enemyOffset = static_cast<uint16_t>(320u * so.heliTop + so.heliLeft);
+  }
+  // The blast is drawn at the enemy's own depth, recedes, comes back and then grows; it never
+  // gets a step below 1.
+  if (step <= 18) {
+    so.crashScale = static_cast<uint8_t>(so.enemyDepth + so.enemyDepthBias);
+  } else if (step <= 24) {
+    so.crashScale = static_cast<uint8_t>(so.crashScale - 1u);
+  }
+  if (so.crashScale == 0) so.crashScale = 1;
+  // Bands go downwards and the whole picture sinks one row per step.
+  const int32_t origin = so.enemyOffset, sink = step;
+  SpriteVisit visit;
+  streamSprite(so, so.sprite, static_cast<int16_t>(so.crashScale),
+               [origin, sink](int16_t i, int16_t j) { return origin + 320 * (i + sink) + j; },
+               visit);
+  CloseSpriteFile(so);
+}
+
 }  // namespace zx

@@ -17,11 +17,12 @@
 // (framesReadyBy) and uses a delay of 0.
 //
 // Band limiting. Each edge is a band-limited step (a Blackman-windowed sinc, 16 samples either
-// side, cut at 0.42 of the sample rate) added at the edge's sub-sample position; the step is
-// tabulated 64 times per sample and interpolated linearly between table points. So a 2 ms tone is
-// 96 samples long, to within the step's smoothing, and a 6,500 Hz whistle has no audible
-// aliasing. The step is centred 16 samples after the edge: the total latency is the delay plus
-// 16 samples (a third of a millisecond).
+// side, cut at 20 kHz) added at the edge's sub-sample position; the step is tabulated 64 times per
+// sample and interpolated linearly between table points. So a 2 ms tone is 96 samples long, to
+// within the step's smoothing, and the aliases of a 6,500 Hz whistle lie more than 100 dB below
+// it. The edges ring as band-limited edges do: a square wave peaks about 18% above its height.
+// The step is centred 16 samples after the edge: the total latency is the delay plus 16 samples
+// (a third of a millisecond).
 //
 // Exact: the tick of every edge and change, the durations of tones, the buffer-size independence
 // (any split of the same span into buffers gives bit-identical samples). Approximated: the step

@@ -1,6 +1,88 @@
-// STUB: replaced by the key-command work.
 #include "sortie/key_commands.h"
 
+#include "input/mouse.h"
+#include "shell/game.h"
+#include "shell/menu.h"
+#include "sortie/sortie.h"
+#include "video/pictures.h"
+
 namespace zx {
-void RunKeyCommands(Sortie&) {}
+
+namespace {
+
+constexpr int16_t kMaxScrollSpeed = 100;
+constexpr int16_t kMinScrollSpeed = -10;
+constexpr int16_t kSteerStep = 10;
+
+// Moves the mouse driver to the new steering position, so the next reads keep it (give or take
+// the rounding of the driver's units).
+void followWithMouse(Game& g) {
+  SetMousePosition(g, static_cast<int16_t>(g.mouseX / 2), static_cast<int16_t>(g.mouseY / 4));
+}
+
+}  // namespace
+
+void RunKeyCommands(Sortie& so) {
+  Game& g = so.game;
+  input::KeyStateTable& k = g.keyboard.keys();
+  const auto& pad = k.directionKeys;
+  constexpr size_t kKeypad = 2;
+
+  if (k.escapeKey) {
+    // Quit leaves escapeKey set: the loop ends at the end of this frame.
+    if (ShowMenu(g, "") == 1)
+      g.quitRequested = 1;
+    else
+      k.escapeKey = 0;
+  }
+  if (k.enterKey) so.rocketsLive = 1;
+  if (k.spaceKey) {
+    so.missileNegX = so.heliNegX;
+    so.missileNegY = so.heliNegY;
+    so.missileLive = 1;
+    so.bombMode = 1;
+  }
+  if (k.plusKey) {
+    so.scrollSpeed = static_cast<int16_t>(so.scrollSpeed + 1);
+    if (so.scrollSpeed > kMaxScrollSpeed) so.scrollSpeed = kMaxScrollSpeed;
+  }
+  if (k.minusKey) {
+    so.scrollSpeed = static_cast<int16_t>(so.scrollSpeed - 2);
+    if (so.scrollSpeed < kMinScrollSpeed) so.scrollSpeed = kMinScrollSpeed;
+  }
+  if (pad[5][kKeypad]) {
+    // The keypad 5 flag stays set: the help shows again while the key is recorded as held.
+    DrawPicture(g, "HELP1.VCX", 0, 0);
+    g.keyboard.remove();
+    WaitKeyOrClick(g);
+    g.keyboard.install();
+  }
+  if (pad[6][kKeypad]) {
+    g.mouseX = static_cast<int16_t>(g.mouseX + kSteerStep);
+    followWithMouse(g);
+    so.heliNegX = static_cast<int16_t>(-g.mouseX);
+  }
+  if (pad[4][kKeypad]) {
+    g.mouseX = static_cast<int16_t>(g.mouseX - kSteerStep);
+    followWithMouse(g);
+    so.heliNegX = static_cast<int16_t>(-g.mouseX);
+  }
+  if (pad[2][kKeypad]) {
+    g.mouseY = static_cast<int16_t>(g.mouseY + kSteerStep);
+    so.heliNegY = static_cast<int16_t>(-g.mouseY);
+    followWithMouse(g);
+  }
+  if (pad[8][kKeypad]) {
+    g.mouseY = static_cast<int16_t>(g.mouseY - kSteerStep);
+    so.heliNegY = static_cast<int16_t>(-g.mouseY);
+    followWithMouse(g);
+  }
+  if (pad[1][kKeypad]) {
+    // A missile keeps bombMode as it was: with Space in the same frame it is a bomb.
+    so.missileLive = 1;
+    so.missileNegX = so.heliNegX;
+    so.missileNegY = so.heliNegY;
+  }
+}
+
 }  // namespace zx

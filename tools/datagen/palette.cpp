@@ -35,6 +35,20 @@ void ramp(PaletteBytes& p, Ramp r, std::initializer_list<Rgb> stopsList) {
 
 }  // namespace
 
+uint8_t darker(uint8_t index, int steps) {
+  constexpr Ramp kRamps[] = {pal::kGrey,   pal::kGrass,  pal::kForest,   pal::kWater,
+                             pal::kSand,   pal::kSoil,   pal::kWheat,    pal::kRoof,
+                             pal::kOlive,  pal::kSteel,  pal::kTitle,    pal::kGlass,
+                             pal::kMenuText, pal::kFire, pal::kSmoke,    pal::kConcrete,
+                             pal::kRed,    pal::kHeli,   pal::kCloud,    pal::kEnemy};
+  for (const Ramp& r : kRamps) {
+    if (index < r.first || index > r.last()) continue;
+    const int k = index - r.first - steps;
+    return r[k < 0 ? 0 : k];
+  }
+  return index;
+}
+
 PaletteBytes buildPalette() {
   PaletteBytes p{};
   put(p, pal::kBlack, {0, 0, 0});

@@ -66,4 +66,8 @@ using PaletteBytes = std::array<uint8_t, 768>;
 // The whole palette, 6-bit components.
 PaletteBytes buildPalette();
 
+// The entry `steps` darker in the same ramp (the ramp's darkest entry at most); entries outside
+// the ramps are kept.
+uint8_t darker(uint8_t index, int steps);
+
 }  // namespace zx::datagen

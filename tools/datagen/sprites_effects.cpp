@@ -195,21 +195,21 @@ Image groundToAir() {
 }
 
 Image missile() {
-  const int w = 40, h = 120;
-  const double cx = 20;
+  const int w = 48, h = 128;
+  const double cx = 24;
   std::vector<Material> mats = {
       {pal::kOlive, 0.60, 0.95, 0.20},  // body
       {pal::kGrey, 0.40, 0.80, 0.10},   // fins and nose
       {pal::kFire, 0.85, 0.30, 0.20},   // exhaust
-      {pal::kWheat, 0.75, 0.8, 0.1},  // band
+      {pal::kWheat, 0.75, 0.80, 0.10},  // band
   };
   Sculpt s(w, h);
-  s.polygon({{cx, 70}, {cx + 18, 96}, {cx + 18, 102}, {cx, 98}, {cx - 18, 102}, {cx - 18, 96}}, 0,
-            8, 4, 1);
-  s.cone({cx, 4}, {cx, 22}, 2, 8, 0, 16, 1);
-  s.capsule({cx, 22}, {cx, 100}, 8, 0, 16, 0);
-  s.paintEllipse(cx, 30, 10, 3, 3);
-  s.cone({cx, 102}, {cx, 118}, 6, 1, 0, 10, 2, true);
+  s.polygon({{cx, 74}, {cx + 22, 102}, {cx + 22, 108}, {cx, 104}, {cx - 22, 108}, {cx - 22, 102}},
+            0, 8, 4, 1);
+  s.cone({cx, 4}, {cx, 24}, 2, 9, 0, 16, 1);
+  s.capsule({cx, 24}, {cx, 106}, 9, 0, 16, 0);
+  s.paintEllipse(cx, 32, 11, 3, 3);
+  s.cone({cx, 108}, {cx, 126}, 7, 1, 0, 10, 2, true);
   return s.render(mats, 1, 0).flippedVertically();
 }
 

@@ -65,10 +65,10 @@ Image enemyGunship() {
 
 // Wave 2 and 6: a small, fast delta-wing interceptor.
 Image enemyInterceptor() {
-  const int w = 176, h = 208;
+  constexpr int w = 176, h = 208;
   const double cx = 88;
   // Modelled nose up in y' = 208 - y, so the nose points down the screen.
-  auto p = [h](double x, double y) { return Point{x, h - y}; };
+  auto p = [](double x, double y) { return Point{x, h - y}; };
   Sculpt s(w, h);
   s.polygon({p(cx, 70), p(cx + 84, 176), p(cx + 80, 188), p(cx, 172), p(cx - 80, 188),
              p(cx - 84, 176)},
@@ -172,7 +172,10 @@ Image tank() {
     s.polygon({{cx + side * 54, 8}, {cx + side * 36, 8}, {cx + side * 36, 136},
                {cx + side * 54, 136}},
               0, 10, 4, 1);
-    for (int y = 12; y < 136; y += 8) s.toneLine({cx + side * 52, y}, {cx + side * 38, y}, 3, -0.3);
+    for (int y = 12; y < 136; y += 8) {
+      const double yy = y;
+      s.toneLine({cx + side * 52, yy}, {cx + side * 38, yy}, 3, -0.3);
+    }
   }
   s.polygon({{cx - 40, 14}, {cx + 40, 14}, {cx + 40, 128}, {cx + 34, 136}, {cx - 34, 136},
              {cx - 40, 128}},

@@ -17,13 +17,14 @@ int distance(uint8_t a, uint8_t b) {
 }
 
 // The best single row for source rows [first, last): one of them or their union, whichever
-// differs from the run's rows in the fewest pixels. Ties keep the union, so that thin details
-// are not dropped.
+// differs from the run's rows in the fewest pixels. A run with any pixel never shows as a blank
+// row, so that small details (a grave accent, a dot) survive; ties keep the union.
 Run bestRow(const std::array<uint8_t, 16>& rows, int first, int last) {
   uint8_t all = 0;
   for (int r = first; r < last; ++r) all = static_cast<uint8_t>(all | rows[r]);
   Run best{std::numeric_limits<long>::max(), all};
   auto consider = [&](uint8_t candidate) {
+    if (candidate == 0 && all != 0) return;
     long cost = 0;
     for (int r = first; r < last; ++r) cost += distance(rows[r], candidate);
     if (cost < best.cost) best = {cost, candidate};

@@ -233,7 +233,9 @@ bool writeSheet(const std::filesystem::path& dataDir, const std::filesystem::pat
     rowH = std::max(rowH, h);
   }
   const int sheetH = y + rowH + pad;
-  Canvas canvas(sheetW, sheetH);
+  int usedW = 0;
+  for (const Place& p : places) usedW = std::max(usedW, p.x + p.w + pad);
+  Canvas canvas(std::min(sheetW, usedW), sheetH);
   for (size_t k = 0; k < cells.size(); ++k) {
     const Cell& c = cells[k];
     const Place& p = places[k];
@@ -253,7 +255,7 @@ bool writeSheet(const std::filesystem::path& dataDir, const std::filesystem::pat
       }
     canvas.text(p.x + 1, p.y + areaH + 2, c.label, Rgba{230, 230, 200, 255});
   }
-  return writeRgbaPng(out, sheetW * scale, sheetH * scale, canvas.rgba(scale), error);
+  return writeRgbaPng(out, canvas.width() * scale, sheetH * scale, canvas.rgba(scale), error);
 }
 
 }  // namespace zx::vcx

@@ -1,0 +1,121 @@
+// Scaling the screen's pixels (0x00RRGGBB) to the size shown in the window, sharp but even:
+// conceptually each pixel is first repeated to the next whole multiple of the target size
+// (nearest neighbour) and that picture is then averaged down to the target (a box filter). As
+// whole-multiple repetition keeps every pixel edge where it was, this is the same as weighing
+// each source pixel by the share of the target pixel it covers: a target pixel inside one source
+// pixel takes its colour unchanged, and only the target pixels that straddle an edge blend the
+// two neighbours. So rows and columns stay even (no pixel one row taller than the next) and
+// pixels stay sharp. At whole multiples nothing is blended at all.
+//
+// The class lives in its header, with no window library, so that the benchmarks measure the
+// very code the window runs.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace zx::host {
+
+class AreaScaler {
+ public:
+  // Prepares the tables for srcW x srcH to dstW x dstH (all at least 1). Cheap to call again with
+  // the same sizes.
+  void configure(int srcW, int srcH, int dstW, int dstH) {
+    if (srcW == srcW_ && srcH == srcH_ && dstW == dstW_ && dstH == dstH_) return;
+    srcW_ = srcW;
+    srcH_ = srcH;
+    dstW_ = dstW;
+    dstH_ = dstH;
+    columns_ = taps(srcW, dstW);
+    rows_ = taps(srcH, dstH);
+    rowA_.assign(static_cast<size_t>(dstW), 0);
+    rowB_.assign(static_cast<size_t>(dstW), 0);
+  }
+
+  int dstWidth() const { return dstW_; }
+  int dstHeight() const { return dstH_; }
+
+  // Scales `src` (srcW * srcH pixels, rows top to bottom) into `dst`, whose rows are `dstPitch`
+  // pixels apart; exactly dstW x dstH pixels are written.
+  void scale(const uint32_t* src, uint32_t* dst, ptrdiff_t dstPitch) {
+    cachedA_ = cachedB_ = -1;
+    const size_t rowBytes = static_cast<size_t>(dstW_) * sizeof(uint32_t);
+    for (int y = 0; y < dstH_; ++y) {
+      const Tap& t = rows_[static_cast<size_t>(y)];
+      uint32_t* out = dst + y * dstPitch;
+      const uint32_t* first = scaledRow(src, t.index);
+      if (t.weight == 0) {
+        std::memcpy(out, first, rowBytes);
+        continue;
+      }
+      const uint32_t* second = scaledRow(src, t.index + 1);
+      for (int x = 0; x < dstW_; ++x) out[x] = blend(first[x], second[x], t.weight);
+    }
+  }
+
+  // The mix of two pixels with `w` 256ths of `b`, each channel rounded down.
+  static uint32_t blend(uint32_t a, uint32_t b, uint32_t w) {
+    const uint32_t v = 256u - w;
+    const uint32_t redBlue = ((a & 0xFF00FFu) * v + (b & 0xFF00FFu) * w) >> 8;
+    const uint32_t green = ((a & 0x00FF00u) * v + (b & 0x00FF00u) * w) >> 8;
+    return (redBlue & 0xFF00FFu) | (green & 0x00FF00u);
+  }
+
+ private:
+  // Target pixel -> the source pixel it starts in and the weight (in 256ths) of the next one.
+  struct Tap {
+    int index = 0;
+    uint32_t weight = 0;
+  };
+
+  static std::vector<Tap> taps(int s, int d) {
+    std::vector<Tap> out(static_cast<size_t>(d));
+    for (int i = 0; i < d; ++i) {
+      Tap& t = out[static_cast<size_t>(i)];
+      if (d < s) {  // shrinking: the source pixel under the target's centre
+        t.index = static_cast<int>((2 * static_cast<int64_t>(i) + 1) * s / (2 * static_cast<int64_t>(d)));
+        continue;
+      }
+      // In units of 1/d source pixel, target pixel i covers [i*s, (i+1)*s); it starts in source
+      // pixel i*s/d, whose right edge is at (index+1)*d.
+      const int64_t begin = static_cast<int64_t>(i) * s;
+      const int64_t end = begin + s;
+      t.index = static_cast<int>(begin / d);
+      const int64_t edge = static_cast<int64_t>(t.index + 1) * d;
+      if (end <= edge) continue;
+      const int64_t w = ((end - edge) * 256 + s / 2) / s;
+      if (w >= 256) {
+        ++t.index;
+      } else if (w > 0) {
+        t.weight = static_cast<uint32_t>(w);
+      }
+    }
+    return out;
+  }
+
+  // The source row `index` scaled horizontally; the two most recent rows are kept.
+  const uint32_t* scaledRow(const uint32_t* src, int index) {
+    if (index == cachedA_) return rowA_.data();
+    if (index == cachedB_) return rowB_.data();
+    // Replace the older of the two: rows are asked for top to bottom.
+    std::swap(rowA_, rowB_);
+    std::swap(cachedA_, cachedB_);
+    cachedB_ = index;
+    const uint32_t* in = src + static_cast<ptrdiff_t>(index) * srcW_;
+    uint32_t* out = rowB_.data();
+    for (int x = 0; x < dstW_; ++x) {
+      const Tap& t = columns_[static_cast<size_t>(x)];
+      out[x] = t.weight == 0 ? in[t.index] : blend(in[t.index], in[t.index + 1], t.weight);
+    }
+    return out;
+  }
+
+  int srcW_ = 0, srcH_ = 0, dstW_ = 0, dstH_ = 0;
+  std::vector<Tap> columns_, rows_;
+  std::vector<uint32_t> rowA_, rowB_;
+  int cachedA_ = -1, cachedB_ = -1;
+};
+
+}  // namespace zx::host

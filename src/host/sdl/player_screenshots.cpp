@@ -1,0 +1,91 @@
+#include "host/sdl/player_screenshots.h"
+
+#include <ctime>
+#include <span>
+#include <system_error>
+
+#include "host/sdl/area_scaler.h"
+#include "platform/machine.h"
+#include "platform/png_io.h"
+#include "platform/screen_render.h"
+
+namespace zx::host {
+
+namespace fs = std::filesystem;
+
+fs::path screenshotFolder(const char* xdgDataHome, const char* home) {
+  fs::path base;
+  if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute()) {
+    base = xdgDataHome;
+  } else if (home && *home) {
+    base = fs::path(home) / ".local" / "share";
+  } else {
+    return {};
+  }
+  return base / "zephraxon" / "screenshots";
+}
+
+void fourByThreeSize(int w, int h, int& outW, int& outH) {
+  const int k = w <= 320 ? 5 : 2;
+  outW = w * k;
+  outH = w * k * 3 / 4;
+  if (h <= 0) outW = outH = 0;
+}
+
+std::string screenshotStem() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+  return text;
+}
+
+bool savePlayerScreenshot(const platform::Machine& m, const fs::path& folder,
+                          const std::string& stem, std::vector<std::string>& written,
+                          std::string& error) {
+  if (folder.empty()) {
+    error = "no folder for screenshots (neither XDG_DATA_HOME nor HOME is set)";
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(folder, ec);
+  if (ec) {
+    error = "cannot make " + folder.string() + ": " + ec.message();
+    return false;
+  }
+  fs::path plain, shaped;
+  for (int n = 1;; ++n) {
+    const std::string name = "zephraxon-" + stem + (n > 1 ? "-" + std::to_string(n) : "");
+    plain = folder / (name + ".png");
+    shaped = folder / (name + "-4x3.png");
+    if (!fs::exists(plain, ec) && !fs::exists(shaped, ec)) break;
+  }
+
+  const bool graphics = m.graph().inGraphicsMode();
+  const int w = graphics ? platform::kScreenWidth : platform::kTextPixelWidth;
+  const int h = graphics ? platform::kScreenHeight : platform::kTextPixelHeight;
+  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+  if (graphics) {
+    platform::renderGraphics(m.video(), m.dac(),
+                             std::span<uint32_t, 64000>(pixels.data(), pixels.size()));
+  } else {
+    platform::renderText(m.text(), std::span<uint32_t, platform::kTextPixelWidth *
+                                                           platform::kTextPixelHeight>(
+                                       pixels.data(), pixels.size()));
+  }
+  if (!platform::writePngRgb(plain, w, h, pixels.data(), error)) return false;
+  written.push_back(plain.string());
+
+  int sw = 0, sh = 0;
+  fourByThreeSize(w, h, sw, sh);
+  AreaScaler scaler;
+  scaler.configure(w, h, sw, sh);
+  std::vector<uint32_t> scaled(static_cast<size_t>(sw) * static_cast<size_t>(sh));
+  scaler.scale(pixels.data(), scaled.data(), sw);
+  if (!platform::writePngRgb(shaped, sw, sh, scaled.data(), error)) return false;
+  written.push_back(shaped.string());
+  return true;
+}
+
+}  // namespace zx::host

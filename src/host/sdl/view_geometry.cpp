@@ -1,0 +1,62 @@
+#include "host/sdl/view_geometry.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zx::host {
+
+namespace {
+// The screen's height as the monitor shows it, in units of its pixel width.
+double shownHeight(int srcW, int srcH, bool aspect43) {
+  return aspect43 ? srcW * 3.0 / 4.0 : static_cast<double>(srcH);
+}
+
+ViewRect centred(int w, int h, int winW, int winH) {
+  return {(winW - w) / 2, (winH - h) / 2, w, h};
+}
+}  // namespace
+
+ViewRect placeScreen(int srcW, int srcH, int winW, int winH, ViewShape shape) {
+  if (srcW <= 0 || srcH <= 0 || winW <= 0 || winH <= 0) return {};
+  const double tall = shownHeight(srcW, srcH, shape.aspect43);
+  if (shape.integerScaling) {
+    // Vertical screen pixels per horizontal one for the chosen shape.
+    const double ratio = tall / srcH;
+    for (int kx = winW / srcW; kx >= 1; --kx) {
+      const int ky = std::max(1, static_cast<int>(std::lround(kx * ratio)));
+      if (ky * srcH <= winH) return centred(kx * srcW, ky * srcH, winW, winH);
+    }
+  }
+  const double s = std::min(winW / static_cast<double>(srcW), winH / tall);
+  const int w = std::clamp(static_cast<int>(std::lround(srcW * s)), 1, winW);
+  const int h = std::clamp(static_cast<int>(std::lround(tall * s)), 1, winH);
+  return centred(w, h, winW, winH);
+}
+
+void windowSizeForScale(int scale, bool aspect43, int& w, int& h) {
+  const int k = std::max(1, scale);
+  w = 320 * k;
+  h = (aspect43 ? 240 : 200) * k;
+}
+
+void PointerMotion::setScale(double pixelsPerScreenX, double pixelsPerScreenY,
+                             double sensitivity) {
+  if (pixelsPerScreenX > 0) unitsPerPixelX_ = 4.0 * sensitivity / pixelsPerScreenX;
+  if (pixelsPerScreenY > 0) unitsPerPixelY_ = 2.0 * sensitivity / pixelsPerScreenY;
+}
+
+void PointerMotion::convert(double windowDx, double windowDy, int32_t& dx, int32_t& dy) {
+  carryX_ += windowDx * unitsPerPixelX_;
+  carryY_ += windowDy * unitsPerPixelY_;
+  // Whole units towards zero; the rest stays for the next motion. The small tolerance keeps a
+  // sum that should be whole (three thirds) from losing a unit to rounding.
+  constexpr double kTolerance = 1e-9;
+  const double wholeX = std::trunc(carryX_ + (carryX_ < 0 ? -kTolerance : kTolerance));
+  const double wholeY = std::trunc(carryY_ + (carryY_ < 0 ? -kTolerance : kTolerance));
+  carryX_ -= wholeX;
+  carryY_ -= wholeY;
+  dx = static_cast<int32_t>(wholeX);
+  dy = static_cast<int32_t>(wholeY);
+}
+
+}  // namespace zx::host

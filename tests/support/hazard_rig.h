@@ -1,0 +1,131 @@
+// A game-loop record on a headless machine, for tests of one object routine: picture files are
+// written into a fresh directory that is the current directory while the rig lives, and the
+// frame is a 65,536-byte buffer the routines draw into.
+#pragma once
+
+#include <algorithm>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "host/headless/script.h"
+#include "platform/machine.h"
+#include "shell/game.h"
+#include "sortie/sortie.h"
+#include "support/game_run.h"
+#include "support/mini_data.h"
+
+namespace zx::test {
+
+// The rows and columns of the visible frame that hold one colour (empty: top < 0).
+struct DrawnBox {
+  int top = -1;
+  int left = -1;
+  int bottom = -1;
+  int right = -1;
+  bool empty() const { return top < 0; }
+  int width() const { return empty() ? 0 : right - left + 1; }
+  int height() const { return empty() ? 0 : bottom - top + 1; }
+};
+
+inline host::Script scriptFrom(std::string_view text) {
+  host::Script script;
+  std::string error;
+  if (!host::parseScript(text, script, error)) throw std::runtime_error(error);
+  return script;
+}
+
+inline platform::MachineOptions quietMachine() {
+  platform::MachineOptions o;
+  o.consoleMirror = nullptr;
+  return o;
+}
+
+class HazardRig {
+ public:
+  explicit HazardRig(const std::string& name, std::string_view script = "")
+      : before_(std::filesystem::current_path()),
+        dir_(tempDir(name)),
+        host(scriptFrom(script), 0),
+        machine(host, quietMachine()),
+        game(machine),
+        so(game),
+        frame(65536, 0) {
+    std::filesystem::current_path(dir_);
+    so.frameBuffer = frame.data();
+  }
+  ~HazardRig() { std::filesystem::current_path(before_); }
+  HazardRig(const HazardRig&) = delete;
+  HazardRig& operator=(const HazardRig&) = delete;
+
+  // Writes a picture filled with one colour.
+  void picture(const std::string& name, uint16_t width, uint16_t height, uint8_t colour) {
+    writeFile(dir_ + "/" + name, vcxFilled(width, height, colour));
+  }
+  // Writes the whole small data set of the game (for runs of the game loop itself).
+  void miniData(const MiniDataOptions& options = {}) { writeMiniData(dir_, options); }
+
+  void clearFrame() { std::fill(frame.begin(), frame.end(), uint8_t{0}); }
+
+  // Where `colour` shows on the visible frame.
+  DrawnBox drawn(uint8_t colour) const {
+    DrawnBox b;
+    for (int offset = 0; offset < 64000; ++offset) {
+      if (frame[static_cast<size_t>(offset)] != colour) continue;
+      const int row = offset / 320, col = offset % 320;
+      if (b.empty()) {
+        b = {row, col, row, col};
+      } else {
+        b.top = std::min(b.top, row);
+        b.bottom = std::max(b.bottom, row);
+        b.left = std::min(b.left, col);
+        b.right = std::max(b.right, col);
+      }
+    }
+    return b;
+  }
+
+  // The helicopter's box, exclusive on every side.
+  void heliBox(int top, int bottom, int left, int right) {
+    so.heliTop = static_cast<uint16_t>(top);
+    so.heliBottom = static_cast<uint16_t>(bottom);
+    so.heliLeft = static_cast<uint16_t>(left);
+    so.heliRight = static_cast<uint16_t>(right);
+  }
+  // A box that holds every point strictly inside 0 .. 65,535.
+  void heliBoxEverywhere() { heliBox(0, 65535, 0, 65535); }
+
+  void clearLoss() {
+    game.heliLost = 0;
+    so.lostToArtillery = so.lostToFlak = so.lostToMissile = so.lostToCollision = 0;
+  }
+
+ private:
+  std::filesystem::path before_;
+  std::string dir_;
+
+ public:
+  host::HeadlessHost host;
+  platform::Machine machine;
+  Game game;
+  Sortie so;
+  std::vector<uint8_t> frame;
+};
+
+// One side of the strict hit test: a box around a point, or with one edge on the point.
+struct EdgeCase {
+  const char* name;
+  int top, bottom, left, right;  // added to the point's row or column
+  bool hit;
+};
+
+inline constexpr EdgeCase kEdgeCases[] = {
+    {"strictly inside", -1, 1, -1, 1, true},  {"on the top edge", 0, 1, -1, 1, false},
+    {"on the bottom edge", -1, 0, -1, 1, false}, {"on the left edge", -1, 1, 0, 1, false},
+    {"on the right edge", -1, 1, -1, 0, false},
+};
+
+}  // namespace zx::test

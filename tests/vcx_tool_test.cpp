@@ -1,0 +1,186 @@
+// The vcx picture tool, run as a program: conversions keep every byte, bad input fails loudly.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "platform/png_io.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeBytes(const fs::path& p, const std::vector<uint8_t>& b) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(b.data()), static_cast<std::streamsize>(b.size()));
+}
+
+std::vector<uint8_t> vcxBytes(uint16_t w, uint16_t h, const std::vector<uint8_t>& px) {
+  std::vector<uint8_t> b = {static_cast<uint8_t>(w & 0xFF), static_cast<uint8_t>(w >> 8),
+                            static_cast<uint8_t>(h & 0xFF), static_cast<uint8_t>(h >> 8)};
+  b.insert(b.end(), px.begin(), px.end());
+  return b;
+}
+
+class VcxToolTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tool = fs::path(ZX_BINARY_DIR) / "tools" / "vcx" / "vcx";
+    if (!fs::exists(tool)) GTEST_SKIP() << "the vcx tool is not built at " << tool;
+    dir = fs::temp_directory_path() /
+          ("zx_vcx_tool_" +
+           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    // A small palette: entry i is (i mod 64, (i / 4) mod 64, 63 - i mod 64).
+    palette.resize(768);
+    for (int i = 0; i < 256; ++i) {
+      palette[3 * i] = static_cast<uint8_t>(i % 64);
+      palette[3 * i + 1] = static_cast<uint8_t>((i / 4) % 64);
+      palette[3 * i + 2] = static_cast<uint8_t>(63 - i % 64);
+    }
+    writeBytes(dir / "tt5.pal", palette);
+  }
+  void TearDown() override {
+    if (!dir.empty()) fs::remove_all(dir);
+  }
+
+  // Runs the tool with the arguments; returns its exit status, stderr in `err`.
+  int run(const std::string& args, std::string* err = nullptr) {
+    const fs::path errFile = dir / "stderr.txt";
+    const std::string cmd =
+        "\"" + tool.string() + "\" " + args + " >/dev/null 2>\"" + errFile.string() + "\"";
+    const int status = std::system(cmd.c_str());
+    if (err) {
+      const std::vector<uint8_t> b = readBytes(errFile);
+      err->assign(b.begin(), b.end());
+    }
+    return status;
+  }
+  std::string q(const fs::path& p) { return "\"" + p.string() + "\""; }
+
+  fs::path tool, dir;
+  std::vector<uint8_t> palette;
+};
+
+TEST_F(VcxToolTest, TopngThenFrompngGivesTheSameBytes) {
+  std::vector<uint8_t> px(37 * 11);
+  for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>((i * 7) % 256);
+  const std::vector<uint8_t> original = vcxBytes(37, 11, px);
+  writeBytes(dir / "a.vcx", original);
+  ASSERT_EQ(run("topng " + q(dir / "a.vcx") + " " + q(dir / "a.png")), 0);
+  ASSERT_EQ(run("frompng " + q(dir / "a.png") + " " + q(dir / "b.vcx")), 0);
+  EXPECT_EQ(readBytes(dir / "b.vcx"), original);
+}
+
+TEST_F(VcxToolTest, EveryGeneratedPictureSurvivesTheRoundTrip) {
+  const char* data = std::getenv("ZX_DATA_DIR");
+  if (data == nullptr || *data == '\0') GTEST_SKIP() << "ZX_DATA_DIR is not set";
+  const fs::path pal = fs::path(data) / "tt5.pal";
+  int seen = 0;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    std::string ext = entry.path().extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext != ".vcx") continue;
+    ++seen;
+    SCOPED_TRACE(entry.path().filename().string());
+    const fs::path png = dir / "x.png", back = dir / "x.vcx";
+    ASSERT_EQ(run("topng " + q(entry.path()) + " " + q(png) + " --palette " + q(pal)), 0);
+    ASSERT_EQ(run("frompng " + q(png) + " " + q(back) + " --palette " + q(pal)), 0);
+    EXPECT_EQ(readBytes(back), readBytes(entry.path()));
+  }
+  EXPECT_GT(seen, 0);
+}
+
+TEST_F(VcxToolTest, TopngMarksIndexZeroTransparent) {
+  writeBytes(dir / "a.vcx", vcxBytes(2, 1, {0, 5}));
+  ASSERT_EQ(run("topng " + q(dir / "a.vcx") + " " + q(dir / "a.png")), 0);
+  std::string error;
+  const auto png = zx::platform::readPng(dir / "a.png", error);
+  ASSERT_TRUE(png) << error;
+  ASSERT_TRUE(png->indexed);
+  EXPECT_EQ(png->indices, (std::vector<uint8_t>{0, 5}));
+  EXPECT_EQ(png->rgba[3], 0) << "index 0 is transparent";
+  EXPECT_EQ(png->rgba[7], 255);
+}
+
+// An RGB picture maps to the nearest palette colour; alpha below 128 and the exact colour of
+// entry 0 give 0.
+TEST_F(VcxToolTest, FrompngMapsTrueColourToTheNearestEntry) {
+  auto dac8 = [&](int i, int c) { return static_cast<uint32_t>(palette[3 * i + c] * 255 / 63); };
+  auto rgbOf = [&](int i) { return (dac8(i, 0) << 16) | (dac8(i, 1) << 8) | dac8(i, 2); };
+  // Entry 0 exactly, entry 77 exactly, entry 200 nudged by one step in red.
+  const uint32_t pixels[3] = {rgbOf(0), rgbOf(77), rgbOf(200) + (1u << 16)};
+  std::string error;
+  ASSERT_TRUE(zx::platform::writePngRgb(dir / "rgb.png", 3, 1, pixels, error)) << error;
+  ASSERT_EQ(run("frompng " + q(dir / "rgb.png") + " " + q(dir / "rgb.vcx")), 0);
+  EXPECT_EQ(readBytes(dir / "rgb.vcx"), vcxBytes(3, 1, {0, 77, 200}));
+}
+
+TEST_F(VcxToolTest, InfoReportsWhatTheHeaderAnnouncesAgainstTheFile) {
+  writeBytes(dir / "ok.vcx", vcxBytes(3, 2, {1, 2, 3, 4, 5, 6}));
+  writeBytes(dir / "short.vcx", vcxBytes(3, 2, {1, 2, 3}));
+  writeBytes(dir / "long.vcx", vcxBytes(1, 1, {1, 2}));
+  writeBytes(dir / "tiny.vcx", {7, 0});
+  EXPECT_EQ(run("info " + q(dir / "ok.vcx")), 0);
+  EXPECT_NE(run("info " + q(dir / "short.vcx")), 0);
+  EXPECT_NE(run("info " + q(dir / "long.vcx")), 0);
+  EXPECT_NE(run("info " + q(dir / "tiny.vcx")), 0);
+  const std::string cmd =
+      "\"" + tool.string() + "\" info " + q(dir / "short.vcx") + " " + q(dir / "ok.vcx") + " 2>&1";
+  FILE* pipe = popen(cmd.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buf[256];
+  while (fgets(buf, sizeof buf, pipe)) out += buf;
+  pclose(pipe);
+  EXPECT_NE(out.find("3 x 2"), std::string::npos) << out;
+  EXPECT_NE(out.find("announces 6"), std::string::npos) << out;
+  EXPECT_NE(out.find("holds 3"), std::string::npos) << out;
+  EXPECT_NE(out.find("TRUNCATED"), std::string::npos) << out;
+  EXPECT_NE(out.find("complete"), std::string::npos) << out;
+}
+
+struct BadInput {
+  const char* name;
+  std::vector<uint8_t> vcx;  // empty: the file is not created
+  std::vector<uint8_t> pal;  // empty: the good palette is used
+};
+
+TEST_F(VcxToolTest, BadInputFailsWithAMessage) {
+  const std::vector<BadInput> cases = {
+      {"missing file", {}, {}},
+      {"short header", {3, 0, 2}, {}},
+      {"truncated pixels", vcxBytes(4, 4, {1, 2, 3}), {}},
+      {"palette of 765 bytes", vcxBytes(1, 1, {1}), std::vector<uint8_t>(765, 1)},
+      {"palette component above 63", vcxBytes(1, 1, {1}), std::vector<uint8_t>(768, 64)},
+  };
+  for (const BadInput& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove(dir / "in.vcx");
+    if (!c.vcx.empty()) writeBytes(dir / "in.vcx", c.vcx);
+    writeBytes(dir / "bad.pal", c.pal.empty() ? palette : c.pal);
+    std::string err;
+    EXPECT_NE(run("topng " + q(dir / "in.vcx") + " " + q(dir / "out.png") + " --palette " +
+                      q(dir / "bad.pal"),
+                  &err),
+              0);
+    EXPECT_FALSE(err.empty());
+  }
+  std::string err;
+  EXPECT_NE(run("frompng " + q(dir / "nothing.png") + " " + q(dir / "o.vcx"), &err), 0);
+  EXPECT_FALSE(err.empty());
+  EXPECT_NE(run("bogus"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,342 @@
+// The gun, the rockets and the missile or bomb: what they write, where their hit tests look, and
+// how their counts run.
+#include "objects/weapons.h"
+
+#include <gtest/gtest.h>
+
+#include "combat_rig.h"
+
+namespace zx {
+namespace {
+
+using test::CombatRig;
+
+uint16_t at(int row, int col) {
+  return static_cast<uint16_t>(320 * row + col);
+}
+
+// --- the shared hit test -------------------------------------------------------------------------
+
+struct HitCase {
+  const char* what;
+  int32_t p;
+  WeaponHit expected;
+};
+
+TEST(WeaponHitTest, BoxBoundsAreExclusiveOnAllFourSides) {
+  CombatRig rig("weapons_bounds");
+  Sortie& so = rig.so;
+  so.enemyOffset = at(50, 100);  // rows 51..59, columns 101..119 are inside
+  so.enemyRows = 10;
+  so.enemyCols = 20;
+  so.launcherLeft = 200;  // rows 51..59, columns 201..219
+  so.launcherTop = 50;
+  so.launcherRight = 220;
+  so.launcherBottom = 60;
+  const HitCase cases[] = {
+      {"enemy top row", at(50, 110), WeaponHit::kNone},
+      {"enemy bottom row", at(60, 110), WeaponHit::kNone},
+      {"enemy left column", at(55, 100), WeaponHit::kNone},
+      {"enemy right column", at(55, 120), WeaponHit::kNone},
+      {"enemy first inside", at(51, 101), WeaponHit::kEnemy},
+      {"enemy last inside", at(59, 119), WeaponHit::kEnemy},
+      {"launcher top row", at(50, 210), WeaponHit::kNone},
+      {"launcher bottom row", at(60, 210), WeaponHit::kNone},
+      {"launcher left column", at(55, 200), WeaponHit::kNone},
+      {"launcher right column", at(55, 220), WeaponHit::kNone},
+      {"launcher inside", at(51, 201), WeaponHit::kLauncher},
+      {"above the screen", -320 * 5 + 110, WeaponHit::kNone},
+  };
+  for (const auto& c : cases) {
+    so.blastSequence = 0;
+    so.launcherHit = 0;
+    EXPECT_EQ(WeaponHitAt(so, c.p, false), c.expected) << c.what;
+    EXPECT_EQ(so.blastSequence, c.expected == WeaponHit::kEnemy ? 1 : 0) << c.what;
+    EXPECT_EQ(so.launcherHit, c.expected == WeaponHit::kLauncher ? 1 : 0) << c.what;
+  }
+}
+
+TEST(WeaponHitTest, EnemyBoxFromOffset32768OnReadsNegativeAndCannotBeHit) {
+  struct Case {
+    uint16_t enemyOffset;
+    int32_t p;  // inside the box as the unsigned offset would place it
+    WeaponHit expected;
+  };
+  const Case cases[] = {
+      {32767, at(105, 130), WeaponHit::kEnemy},  // row 102, column 127
+      {32768, at(105, 130), WeaponHit::kNone},   // unsigned: row 102, column 128
+      {40000, at(130, 5), WeaponHit::kNone},     // unsigned: row 125, column 0
+  };
+  for (bool gun : {false, true}) {
+    for (const auto& c : cases) {
+      CombatRig rig("weapons_negative_box");
+      Sortie& so = rig.so;
+      so.heliScale = 8;
+      so.enemyDepth = 4;  // within the gun's depth window
+      so.enemyOffset = c.enemyOffset;
+      so.enemyRows = 16;
+      so.enemyCols = 16;
+      EXPECT_EQ(WeaponHitAt(so, c.p, gun), c.expected) << c.enemyOffset << " gun " << gun;
+    }
+  }
+}
+
+// --- the gun -------------------------------------------------------------------------------------
+
+// A tracer of two bands straight up from a muzzle at row 100, column 160: band 1 on row 96,
+// band 2 on row 92. The enemy box holds row 96 only.
+class GunTest : public ::testing::Test {
+ protected:
+  GunTest() : rig("weapons_gun") {
+    rig.sprite("bul1.vcx", 10, 4, 50);
+    Sortie& so = rig.so;
+    so.heliScale = 10;
+    so.heliNegY = -100;
+    so.gunOrigin = at(100, 160);
+    so.gunFiring = 1;
+    so.bulletStep = 4;
+    so.enemyOffset = at(94, 150);
+    so.enemyRows = 4;
+    so.enemyCols = 20;
+  }
+  CombatRig rig;
+};
+
+TEST_F(GunTest, HitsOnlyWithinItsDepthWindow) {
+  struct Case {
+    int16_t fromHeliScale;
+    bool hit;
+  };
+  const Case cases[] = {{-2, false}, {-3, true}, {-4, true}, {-5, true}, {-6, false}};
+  for (const auto& c : cases) {
+    Sortie& so = rig.so;
+    rig.clearFrame();
+    so.blastSequence = 0;
+    so.gunFiring = 1;
+    so.enemyDepth = static_cast<int16_t>(so.heliScale + c.fromHeliScale);
+    FireGunBurst(so);
+    EXPECT_EQ(so.blastSequence, c.hit ? 1 : 0) << c.fromHeliScale;
+    // A hit ends its band after the pixel that hit; the next band is still drawn.
+    EXPECT_EQ(rig.count(50), c.hit ? 4 : 6) << c.fromHeliScale;
+    EXPECT_EQ(so.gunFiring, 0);
+    EXPECT_EQ(so.bulletStep, 4);
+  }
+}
+
+TEST_F(GunTest, DrawsThreeColumnsRightOfTheMuzzleUpToTheScreenTop) {
+  Sortie& so = rig.so;
+  so.enemyRows = 0;
+  FireGunBurst(so);
+  for (int col : {160, 161, 162}) {
+    EXPECT_EQ(rig.frame[at(96, col)], 50) << col;
+    EXPECT_EQ(rig.frame[at(92, col)], 50) << col;
+  }
+  // Band 2 lies 8 rows up: with the helicopter at 192 it is past the top bound and not written.
+  rig.clearFrame();
+  so.heliNegY = 192;  // 4 + 192 < 200, 8 + 192 is not
+  FireGunBurst(so);
+  EXPECT_EQ(rig.count(50), 3);
+}
+
+// --- the rockets ---------------------------------------------------------------------------------
+
+class RocketTest : public ::testing::Test {
+ protected:
+  RocketTest() : rig("weapons_rockets") {
+    Sortie& so = rig.so;
+    so.heliScale = 8;
+    so.heliNegY = -150;
+    so.gunOrigin = 60000;
+    so.rocketsLive = 1;
+  }
+  // Frames until the salvo ends, from the current step.
+  int salvoFrames() {
+    int frames = 0;
+    rig.so.rocketsLive = 1;
+    while (rig.so.rocketsLive && frames < 100) {
+      AdvanceRockets(rig.so);
+      ++frames;
+    }
+    return frames;
+  }
+  CombatRig rig;
+};
+
+TEST_F(RocketTest, StreakWidthShrinksAsTheSalvoClimbs) {
+  struct Case {
+    uint8_t step;
+    long width;
+  };
+  const Case cases[] = {{4, 4}, {7, 4}, {8, 3}, {15, 3}, {16, 2}, {23, 2}, {24, 1}, {30, 1}};
+  for (const auto& c : cases) {
+    rig.clearFrame();
+    rig.so.rocketStep = c.step;
+    rig.so.rocketsLive = 1;
+    AdvanceRockets(rig.so);
+    for (uint8_t colour = 201; colour <= 208; ++colour)
+      EXPECT_EQ(rig.count(colour), c.width) << int(c.step) << " colour " << int(colour);
+  }
+}
+
+TEST_F(RocketTest, Step30IsTheLastAndTheCountGoesBackTo4) {
+  rig.so.rocketStep = 30;
+  AdvanceRockets(rig.so);
+  EXPECT_EQ(rig.so.rocketStep, 4);
+  EXPECT_EQ(rig.so.rocketsLive, 0);
+  EXPECT_EQ(salvoFrames(), 27);
+}
+
+TEST_F(RocketTest, StreaksAboveTheTopBoundAreNotWritten) {
+  rig.so.rocketStep = 10;
+  rig.so.heliNegY = 150;  // 10 x i + 150 < 200 for streaks 1 to 4 only
+  AdvanceRockets(rig.so);
+  for (uint8_t colour = 201; colour <= 204; ++colour) EXPECT_EQ(rig.count(colour), 3);
+  for (uint8_t colour = 205; colour <= 208; ++colour) EXPECT_EQ(rig.count(colour), 0);
+}
+
+TEST_F(RocketTest, SalvoThatHitsEndsEarlyAndTheNextStartsWhereItStopped) {
+  Sortie& so = rig.so;
+  so.rocketStep = 10;
+  so.enemyOffset = at(130, 150);  // streak 1 starts at row 136, column 156
+  so.enemyRows = 20;
+  so.enemyCols = 20;
+  AdvanceRockets(so);
+  EXPECT_EQ(so.blastSequence, 1);
+  EXPECT_EQ(so.rocketsLive, 0);
+  EXPECT_EQ(so.rocketStep, 11);
+  EXPECT_EQ(rig.count(201), 1);  // the hit ends the streak
+  EXPECT_EQ(rig.count(208), 3);  // streak 8 lies outside the box and is drawn whole
+  so.enemyRows = so.enemyCols = 0;
+  EXPECT_EQ(salvoFrames(), 20);  // steps 11 to 30
+}
+
+TEST_F(RocketTest, From21OnTheTestedPositionIs65536AboveTheUnwrappedOne) {
+  struct Case {
+    const char* what;
+    uint8_t step;
+    uint16_t gunOrigin;
+    uint16_t enemyOffset;  // a 6 x 6 box around where the first pixel is written
+    uint16_t written;
+    bool hit;
+  };
+  const Case cases[] = {
+      // 32,000 - 3 - 320 - 33,600 is negative: written at 63,613, and tested there too.
+      {"wrapped write", 21, 32000, at(195, 250), at(198, 253), true},
+      // 65,000 - 3 - 320 - 33,600 = 31,077 is written, but tested at 96,613 (row 301).
+      {"unwrapped write", 21, 65000, at(95, 35), at(97, 37), false},
+      // Below step 21 the product fits and the tested position is the unwrapped one.
+      {"step 20", 20, 65000, at(99, 34), at(102, 37), true},
+  };
+  for (const auto& c : cases) {
+    rig.clearFrame();
+    Sortie& so = rig.so;
+    so.blastSequence = 0;
+    so.heliNegY = 0;
+    so.rocketStep = c.step;
+    so.rocketsLive = 1;
+    so.gunOrigin = c.gunOrigin;
+    so.enemyOffset = c.enemyOffset;
+    so.enemyRows = 6;
+    so.enemyCols = 6;
+    AdvanceRockets(so);
+    EXPECT_EQ(rig.frame[c.written], 201) << c.what;
+    EXPECT_EQ(so.blastSequence, c.hit ? 1 : 0) << c.what;
+  }
+}
+
+// --- missile and bomb ----------------------------------------------------------------------------
+
+class MissileTest : public ::testing::Test {
+ protected:
+  MissileTest() : rig("weapons_missile") {
+    rig.sprite("m1.vcx", 24, 24, 11);
+    for (int n = 1; n <= 4; ++n)
+      rig.sprite("b" + std::to_string(n) + ".vcx", 24, 24, static_cast<uint8_t>(11 + n));
+    for (int n = 1; n <= 5; ++n) rig.sprite("orb12ex" + std::to_string(n) + ".vcx", 8, 8, 30);
+    for (int n = 1; n <= 3; ++n) rig.sprite("smoke" + std::to_string(n) + ".vcx", 8, 8, 40);
+    Sortie& so = rig.so;
+    so.missileLive = 1;
+    so.missileNegX = -100;  // released at column 100, row 150
+    so.missileNegY = -150;
+    so.heliNegY = -100;
+    so.scrollRow = 500;
+  }
+  CombatRig rig;
+};
+
+TEST_F(MissileTest, FallsAsM1ShrinkingWithItsStepThenShowsTheFourExplosionFrames) {
+  struct Case {
+    uint8_t step;
+    uint8_t colour;  // which picture
+    int16_t s;       // the step it is drawn with
+  };
+  rig.so.heliScale = 2;
+  const Case cases[] = {{1, 11, 3},  {10, 11, 12}, {11, 12, 2},
+                        {12, 13, 2}, {13, 14, 2},  {14, 15, 2}};
+  for (const auto& c : cases) {
+    rig.clearFrame();
+    rig.so.missileStep = c.step;
+    AdvanceMissile(rig.so);
+    const long side = 24 / c.s;
+    EXPECT_EQ(rig.count(c.colour), side * side) << int(c.step);
+    // Band 1, column 1 shows at row MY - s - 1 - 5, column MX + 1 + 64.
+    EXPECT_EQ(rig.frame[at(150 - c.s - 6, 165)], c.colour) << int(c.step);
+  }
+  EXPECT_EQ(rig.so.missileStep, 1);
+  EXPECT_EQ(rig.so.missileLive, 0);
+}
+
+// The bomb released at row 160, column 100, at step 14 with s = 4: its last band and column
+// (6, 6) fall on row 9, column 170, so the impact is tested at column 167, row 12; the target
+// holds only that point.
+TEST_F(MissileTest, BombImpactIsTestedAtStep14DrawnOrNot) {
+  struct Case {
+    const char* what;
+    uint8_t step;
+    int16_t heliNegY;
+    long drawnPixels;
+    bool hit;
+  };
+  const Case cases[] = {
+      {"drawn", 14, -100, 36, true},
+      {"too high to draw", 14, 60, 0, true},  // 140 + 60 is not below 200 - 24 / 4
+      {"before the last step", 13, -100, 36, false},
+  };
+  for (const auto& c : cases) {
+    rig.clearFrame();
+    Sortie& so = rig.so;
+    so.heliScale = 4;
+    so.bombMode = 1;
+    so.missileLive = 1;
+    so.missileStep = c.step;
+    so.heliNegY = c.heliNegY;
+    so.missileNegY = -160;
+    so.targetDestroyed.fill(0);
+    so.anyTargetDestroyed = 0;
+    rig.game.zoneTargets[1] = ZoneTarget{166, 511, 168, 513, 0};
+    AdvanceMissile(so);
+    EXPECT_EQ(rig.count(static_cast<uint8_t>(c.step + 1)), c.drawnPixels) << c.what;
+    EXPECT_EQ(so.targetDestroyed[1], c.hit ? 1 : 0) << c.what;
+    if (c.step == 14) {
+      EXPECT_EQ(so.missileStep, 1) << c.what;
+      EXPECT_EQ(so.missileLive, 0) << c.what;
+      EXPECT_EQ(so.bombMode, 0) << c.what;
+    }
+  }
+}
+
+TEST_F(MissileTest, BombRisesTenRowsPerStep) {
+  Sortie& so = rig.so;
+  so.heliScale = 4;
+  so.bombMode = 1;
+  for (uint8_t step = 1; step <= 3; ++step) {
+    rig.clearFrame();
+    so.missileStep = step;
+    AdvanceMissile(so);
+    // Band 1 of "m1.vcx" (s = step + 4) shows at row MY - 10 x step - 1 - 5.
+    EXPECT_EQ(rig.frame[at(150 - 10 * step - 6, 165)], 11) << int(step);
+  }
+}
+
+}  // namespace
+}  // namespace zx
