@@ -123,16 +123,16 @@ TEST_F(PngIoTest, ReadFailures) {
 
 // Files made by other programs: a 4-bit palette with a transparent entry, and grey.
 TEST_F(PngIoTest, ReadsSmallPalettesAndGrey) {
-  png_image spec{};
-  spec.version = PNG_IMAGE_VERSION;
-  spec.width = 3;
-  spec.height = 1;
-  spec.format = PNG_FORMAT_RGBA_COLORMAP;
-  spec.colormap_entries = 3;
+  png_image paletteFile{};
+  paletteFile.version = PNG_IMAGE_VERSION;
+  paletteFile.width = 3;
+  paletteFile.height = 1;
+  paletteFile.format = PNG_FORMAT_RGBA_COLORMAP;
+  paletteFile.colormap_entries = 3;
   const uint8_t colormap[] = {0, 0, 0, 0, 255, 0, 0, 255, 0, 0, 255, 255};
   const uint8_t pixels[] = {2, 0, 1};
   const std::string paletted = (dir / "pal4.png").string();
-  ASSERT_TRUE(png_image_write_to_file(&spec, paletted.c_str(), 0, pixels, 0, colormap));
+  ASSERT_TRUE(png_image_write_to_file(&paletteFile, paletted.c_str(), 0, pixels, 0, colormap));
   std::string error;
   const auto image = readPng(paletted, error);
   ASSERT_TRUE(image) << error;

@@ -26,9 +26,12 @@ void writeBytes(const fs::path& p, const std::vector<uint8_t>& b) {
 }
 
 std::vector<uint8_t> vcxBytes(uint16_t w, uint16_t h, const std::vector<uint8_t>& px) {
-  std::vector<uint8_t> b = {static_cast<uint8_t>(w & 0xFF), static_cast<uint8_t>(w >> 8),
-                            static_cast<uint8_t>(h & 0xFF), static_cast<uint8_t>(h >> 8)};
-  b.insert(b.end(), px.begin(), px.end());
+  std::vector<uint8_t> b(4 + px.size());
+  b[0] = static_cast<uint8_t>(w & 0xFF);
+  b[1] = static_cast<uint8_t>(w >> 8);
+  b[2] = static_cast<uint8_t>(h & 0xFF);
+  b[3] = static_cast<uint8_t>(h >> 8);
+  for (size_t i = 0; i < px.size(); ++i) b[4 + i] = px[i];
   return b;
 }
 

@@ -197,7 +197,8 @@ TEST_F(RocketTest, StreaksAboveTheTopBoundAreNotWritten) {
 TEST_F(RocketTest, SalvoThatHitsEndsEarlyAndTheNextStartsWhereItStopped) {
   Sortie& so = rig.so;
   so.rocketStep = 10;
-  so.enemyOffset = at(130, 150);  // streak 1 starts at row 136, column 156
+  so.gunOrigin = at(125, 160);
+  so.enemyOffset = at(70, 150);  // streak 1 starts at row 74, column 156; streak 5 on row 70
   so.enemyRows = 20;
   so.enemyCols = 20;
   AdvanceRockets(so);
@@ -215,32 +216,32 @@ TEST_F(RocketTest, From21OnTheTestedPositionIs65536AboveTheUnwrappedOne) {
     const char* what;
     uint8_t step;
     uint16_t gunOrigin;
-    uint16_t enemyOffset;  // a 6 x 6 box around where the first pixel is written
-    uint16_t written;
-    bool hit;
+    int row, col;  // where the first pixel (streak 1, k = 2) is written
+    bool hit;      // by a launcher box of 5 x 5 pixels around it
   };
   const Case cases[] = {
       // 32,000 - 3 - 320 - 33,600 is negative: written at 63,613, and tested there too.
-      {"wrapped write", 21, 32000, at(195, 250), at(198, 253), true},
+      {"wrapped write", 21, 32000, 198, 253, true},
       // 65,000 - 3 - 320 - 33,600 = 31,077 is written, but tested at 96,613 (row 301).
-      {"unwrapped write", 21, 65000, at(95, 35), at(97, 37), false},
-      // Below step 21 the product fits and the tested position is the unwrapped one.
-      {"step 20", 20, 65000, at(99, 34), at(102, 37), true},
+      {"unwrapped write", 21, 65000, 97, 37, false},
+      // Below step 21 the product fits: the tested position is the one written.
+      {"step 20", 20, 65000, 102, 37, true},
   };
   for (const auto& c : cases) {
     rig.clearFrame();
     Sortie& so = rig.so;
-    so.blastSequence = 0;
+    so.launcherHit = 0;
     so.heliNegY = 0;
     so.rocketStep = c.step;
     so.rocketsLive = 1;
     so.gunOrigin = c.gunOrigin;
-    so.enemyOffset = c.enemyOffset;
-    so.enemyRows = 6;
-    so.enemyCols = 6;
+    so.launcherTop = static_cast<uint16_t>(c.row - 3);
+    so.launcherBottom = static_cast<uint16_t>(c.row + 3);
+    so.launcherLeft = static_cast<uint16_t>(c.col - 3);
+    so.launcherRight = static_cast<uint16_t>(c.col + 3);
     AdvanceRockets(so);
-    EXPECT_EQ(rig.frame[c.written], 201) << c.what;
-    EXPECT_EQ(so.blastSequence, c.hit ? 1 : 0) << c.what;
+    EXPECT_EQ(rig.frame[at(c.row, c.col)], 201) << c.what;
+    EXPECT_EQ(so.launcherHit, c.hit ? 1 : 0) << c.what;
   }
 }
 
@@ -294,13 +295,13 @@ TEST_F(MissileTest, BombImpactIsTestedAtStep14DrawnOrNot) {
     const char* what;
     uint8_t step;
     int16_t heliNegY;
-    long drawnPixels;
+    bool drawn;
     bool hit;
   };
   const Case cases[] = {
-      {"drawn", 14, -100, 36, true},
-      {"too high to draw", 14, 60, 0, true},  // 140 + 60 is not below 200 - 24 / 4
-      {"before the last step", 13, -100, 36, false},
+      {"drawn", 14, -100, true, true},
+      {"too high to draw", 14, 60, false, true},  // 140 + 60 is not below 200 - 24 / 4
+      {"before the last step", 13, -100, true, false},
   };
   for (const auto& c : cases) {
     rig.clearFrame();
@@ -315,7 +316,8 @@ TEST_F(MissileTest, BombImpactIsTestedAtStep14DrawnOrNot) {
     so.anyTargetDestroyed = 0;
     rig.game.zoneTargets[1] = ZoneTarget{166, 511, 168, 513, 0};
     AdvanceMissile(so);
-    EXPECT_EQ(rig.count(static_cast<uint8_t>(c.step + 1)), c.drawnPixels) << c.what;
+    // Band 1, column 1 shows at row 160 - 10 x step - 1 - 5, clear of the target's explosion.
+    EXPECT_EQ(rig.frame[at(154 - 10 * c.step, 165)], c.drawn ? c.step + 1 : 0) << c.what;
     EXPECT_EQ(so.targetDestroyed[1], c.hit ? 1 : 0) << c.what;
     if (c.step == 14) {
       EXPECT_EQ(so.missileStep, 1) << c.what;

@@ -25,16 +25,19 @@ namespace zx {
 namespace {
 
 // True when the drawing visited at least one pixel, so its last band and column are its own.
-bool visitedAPixel(const SpriteVisit& visit) { return visit.band > 0 && visit.column > 0; }
+bool visitedAPixel(const SpriteVisit& visit) {
+  return visit.band > 0 && visit.column > 0;
+}
 
 // A product of 320 and a 16-bit quantity, formed modulo 65,536 and read as a signed 16-bit value.
-int32_t times320(int32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(320 * v)); }
+int32_t times320(int32_t v) {
+  return static_cast<int16_t>(static_cast<uint16_t>(320 * v));
+}
 
 // The helicopter's box contains the point when it lies strictly inside on both axes; the point is
 // a signed value compared with the box's unsigned words, so a negative point is never inside.
 bool insideHeliBox(const Sortie& so, int32_t row, int32_t column) {
-  return so.heliTop < row && row < so.heliBottom && so.heliLeft < column &&
-         column < so.heliRight;
+  return so.heliTop < row && row < so.heliBottom && so.heliLeft < column && column < so.heliRight;
 }
 
 void loseHelicopter(Sortie& so, uint8_t& cause) {
@@ -52,8 +55,9 @@ void DrawClouds(Sortie& so, uint16_t s, int16_t a, int16_t b) {
   // picture shows turned by a half turn. 640,000 reduced modulo 65,536 is 50,176.
   const int32_t ca = a, cb = b;
   SpriteVisit visit;
-  streamSprite(so, so.sprite, static_cast<int16_t>(s),
-               [ca, cb](int16_t i, int16_t j) { return 50176 - ca - 320 * (cb + i) - j; }, visit);
+  streamSprite(
+      so, so.sprite, static_cast<int16_t>(s),
+      [ca, cb](int16_t i, int16_t j) { return 50176 - ca - 320 * (cb + i) - j; }, visit);
   CloseSpriteFile(so);
   if (!so.artilleryLive || !visitedAPixel(visit)) return;
   // The puff's top row, half a drawn width left of its leftmost column (unsigned 16-bit values).
@@ -77,18 +81,19 @@ void FireFlak(Sortie& so) {
   const uint16_t height = so.sprite.height;
   const int32_t row = r1, col = r2, step = s;
   SpriteVisit visit;
-  streamSprite(so, so.sprite, static_cast<int16_t>(s),
-               [row, col, step](int16_t i, int16_t j) {
-                 return 64000 - 320 * i + j - 320 * row - col - 320 * step;
-               },
-               visit);
+  streamSprite(
+      so, so.sprite, static_cast<int16_t>(s),
+      [row, col, step](int16_t i, int16_t j) {
+        return 64000 - 320 * i + j - 320 * row - col - 320 * step;
+      },
+      visit);
   CloseSpriteFile(so);
 
   if (visitedAPixel(visit)) {
     // The hit point is formed exactly: the products are signed 16-bit values and the sum is not
     // wrapped, so it may lie 65,536 away from the drawn offset (an undrawn position).
-    const int32_t p = 64000 - (times320(visit.band) - visit.column) - times320(r1) - r2 -
-                      times320(step);
+    const int32_t p =
+        64000 - (times320(visit.band) - visit.column) - times320(r1) - r2 - times320(step);
     const int32_t u = p % 320;
     const int32_t v = p / 320;
     const uint16_t tc = static_cast<uint16_t>(u - (width / s) / 2u);
@@ -110,8 +115,9 @@ void DrawGroundToAir(Sortie& so, int16_t s, int16_t b) {
   const uint16_t height = so.sprite.height;
   const int32_t offset = b;
   SpriteVisit visit;
-  streamSprite(so, so.sprite, s,
-               [offset](int16_t i, int16_t j) { return 32000 + 320 * i + j + offset; }, visit);
+  streamSprite(
+      so, so.sprite, s, [offset](int16_t i, int16_t j) { return 32000 + 320 * i + j + offset; },
+      visit);
   CloseSpriteFile(so);
 
   if (!visitedAPixel(visit)) {
@@ -147,9 +153,9 @@ void DrawBlastSequence(Sortie& so, int16_t step) {
   // Bands go downwards and the whole picture sinks one row per step.
   const int32_t origin = so.enemyOffset, sink = step;
   SpriteVisit visit;
-  streamSprite(so, so.sprite, static_cast<int16_t>(so.crashScale),
-               [origin, sink](int16_t i, int16_t j) { return origin + 320 * (i + sink) + j; },
-               visit);
+  streamSprite(
+      so, so.sprite, static_cast<int16_t>(so.crashScale),
+      [origin, sink](int16_t i, int16_t j) { return origin + 320 * (i + sink) + j; }, visit);
   CloseSpriteFile(so);
 }
 

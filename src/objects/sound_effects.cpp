@@ -18,7 +18,9 @@ constexpr uint16_t kShortWaitMs = 2;
 constexpr uint16_t kImpactWaitMs = 20;
 
 // The low tone of a bomb or missile in its explosion frames (steps 11 to 14): 90 down to 60 Hz.
-uint16_t impactHz(uint8_t missileStep) { return static_cast<uint16_t>(200 - 10 * missileStep); }
+uint16_t impactHz(uint8_t missileStep) {
+  return static_cast<uint16_t>(200 - 10 * missileStep);
+}
 
 void impactTone(Game& g, uint8_t missileStep) {
   auto& m = g.machine;

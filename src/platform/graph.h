@@ -60,12 +60,21 @@ class Graph {
   // --- drawing ---
   int16_t getMaxX() const { return kScreenWidth - 1; }
   int16_t getMaxY() const { return kScreenHeight - 1; }
+  // Pattern 0 fills with the background (0), 1 solidly, 2 to 11 with 8 x 8 hatchings; a larger
+  // pattern number is an error (grError) and keeps the style.
   void setFillStyle(uint16_t pattern, uint16_t colour);
+  // Fills the rectangle, both corners included, in either order, clipped to the screen.
   void bar(int16_t left, int16_t top, int16_t right, int16_t bottom);
   void setColor(uint16_t colour) { colour_ = colour; }
   uint16_t getColor() const { return colour_; }
+  // One-pixel outline in the current colour, corners included, in either order, clipped.
   void rectangle(int16_t left, int16_t top, int16_t right, int16_t bottom);
+  // Font 0 is the 8 x 8 bitmap font (size 0 or 1 is 8 x 8, n is n times that), font 2 the small
+  // stroked font (size 0 is its normal size 4); sizes stop at 10. Direction 0 is horizontal, 1
+  // reads upwards. Other fonts are not shipped: grFontNotFound, and the style stays.
   void setTextStyle(uint16_t font, uint16_t direction, uint16_t size);
+  // Draws the text with the top-left corner of its box at (x, y) (for the stroked font the cap
+  // line is at y), clipped to the screen.
   void outTextXY(int16_t x, int16_t y, std::string_view text);
   // Width in pixels that outTextXY would use for the text in the current text style.
   int textWidth(std::string_view text) const;

@@ -164,13 +164,17 @@ void present(Sortie& so) {
   m.framePresented();
 }
 
-void scroll(Sortie& so) {
+}  // namespace
+
+void ScrollTerrain(Sortie& so) {
   const uint16_t h = terrainHeight(so);
   so.scrollRow -= so.scrollSpeed;
   const uint16_t last = static_cast<uint16_t>(h - 320u);
   if (so.scrollRow > static_cast<int32_t>(last)) so.scrollRow = 1;
   if (so.scrollRow < 1) so.scrollRow = last;
 }
+
+namespace {
 
 void reposition(Sortie& so) {
   auto& files = so.game.machine.files();
@@ -241,7 +245,7 @@ bool RunFrame(Sortie& so) {
   if (so.gunFiring) FireGunBurst(so);
   runBlastSequence(so);
   present(so);
-  scroll(so);
+  ScrollTerrain(so);
   SteerHelicopter(so);
   if (g.keyboard.keyEventPending()) RunKeyCommands(so);
   reposition(so);

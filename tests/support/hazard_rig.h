@@ -123,7 +123,7 @@ struct EdgeCase {
 };
 
 inline constexpr EdgeCase kEdgeCases[] = {
-    {"strictly inside", -1, 1, -1, 1, true},  {"on the top edge", 0, 1, -1, 1, false},
+    {"strictly inside", -1, 1, -1, 1, true},     {"on the top edge", 0, 1, -1, 1, false},
     {"on the bottom edge", -1, 0, -1, 1, false}, {"on the left edge", -1, 1, 0, 1, false},
     {"on the right edge", -1, 1, -1, 0, false},
 };

@@ -41,8 +41,7 @@ void writeIcons(const fs::path& dir, const PaletteBytes& palette) {
     const RgbaImage icon = helicopterIcon(size, palette);
     std::string error;
     const fs::path file = dir / ("zephraxon-" + std::to_string(size) + ".png");
-    if (!zx::vcx::writeRgbaPng(file, size, size, icon.rgba, error))
-      throw std::runtime_error(error);
+    if (!zx::vcx::writeRgbaPng(file, size, size, icon.rgba, error)) throw std::runtime_error(error);
   }
 }
 

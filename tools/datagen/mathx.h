@@ -25,15 +25,23 @@ inline double dsin(double x) {
   }
   return sum;
 }
-inline double dcos(double x) { return dsin(x + kPi / 2); }
+inline double dcos(double x) {
+  return dsin(x + kPi / 2);
+}
 
-inline double clamp01(double v) { return v < 0 ? 0 : (v > 1 ? 1 : v); }
-inline double lerp(double a, double b, double t) { return a + (b - a) * t; }
+inline double clamp01(double v) {
+  return v < 0 ? 0 : (v > 1 ? 1 : v);
+}
+inline double lerp(double a, double b, double t) {
+  return a + (b - a) * t;
+}
 inline double smooth(double t) {
   t = clamp01(t);
   return t * t * (3 - 2 * t);
 }
-inline double smoothstep(double e0, double e1, double x) { return smooth((x - e0) / (e1 - e0)); }
+inline double smoothstep(double e0, double e1, double x) {
+  return smooth((x - e0) / (e1 - e0));
+}
 
 // Value noise on an integer lattice of cell size `cell`, 0..1, smooth between lattice points.
 // `periodY` > 0 makes it repeat every periodY pixels vertically (periodY a multiple of cell);

@@ -36,11 +36,10 @@ void ramp(PaletteBytes& p, Ramp r, std::initializer_list<Rgb> stopsList) {
 }  // namespace
 
 uint8_t darker(uint8_t index, int steps) {
-  constexpr Ramp kRamps[] = {pal::kGrey,   pal::kGrass,  pal::kForest,   pal::kWater,
-                             pal::kSand,   pal::kSoil,   pal::kWheat,    pal::kRoof,
-                             pal::kOlive,  pal::kSteel,  pal::kTitle,    pal::kGlass,
-                             pal::kMenuText, pal::kFire, pal::kSmoke,    pal::kConcrete,
-                             pal::kRed,    pal::kHeli,   pal::kCloud,    pal::kEnemy};
+  constexpr Ramp kRamps[] = {pal::kGrey,     pal::kGrass, pal::kForest,   pal::kWater, pal::kSand,
+                             pal::kSoil,     pal::kWheat, pal::kRoof,     pal::kOlive, pal::kSteel,
+                             pal::kTitle,    pal::kGlass, pal::kMenuText, pal::kFire,  pal::kSmoke,
+                             pal::kConcrete, pal::kRed,   pal::kHeli,     pal::kCloud, pal::kEnemy};
   for (const Ramp& r : kRamps) {
     if (index < r.first || index > r.last()) continue;
     const int k = index - r.first - steps;
@@ -72,11 +71,11 @@ PaletteBytes buildPalette() {
   ramp(p, pal::kSteel, {{6, 8, 12}, {20, 24, 30}, {40, 44, 50}, {58, 60, 63}});
   // Title: deep bronze to bright gold (124, 128, 132 are the title's three passes).
   ramp(p, pal::kTitle, {{14, 6, 2}, {36, 18, 4}, {54, 36, 8}, {63, 52, 20}, {63, 63, 50}});
-  ramp(p, pal::kGlass, {{4, 10, 18}, {12, 28, 42}, {40, 56, 63}});
+  ramp(p, pal::kGlass, {{2, 6, 10}, {8, 20, 28}, {22, 40, 48}, {48, 60, 63}});
   // Menu lines: a cool ramp, 144 dark cyan, 148 light cyan, 152 near white.
   ramp(p, pal::kMenuText, {{4, 10, 20}, {10, 26, 38}, {24, 46, 56}, {58, 63, 63}});
-  ramp(p, pal::kFire, {{10, 2, 2}, {36, 4, 1}, {58, 18, 0}, {63, 38, 2}, {63, 56, 14},
-                       {63, 63, 52}});
+  ramp(p, pal::kFire,
+       {{10, 2, 2}, {36, 4, 1}, {58, 18, 0}, {63, 38, 2}, {63, 56, 14}, {63, 63, 52}});
   ramp(p, pal::kSmoke, {{5, 5, 5}, {18, 17, 16}, {34, 33, 31}, {52, 51, 49}});
   ramp(p, pal::kConcrete, {{18, 18, 16}, {34, 33, 30}, {50, 49, 45}, {60, 59, 55}});
   ramp(p, pal::kRed, {{20, 2, 2}, {44, 6, 4}, {63, 24, 16}});
@@ -85,8 +84,8 @@ PaletteBytes buildPalette() {
   ramp(p, pal::kHeli, {{4, 8, 6}, {10, 17, 12}, {19, 28, 20}, {32, 42, 30}, {50, 58, 44}});
   ramp(p, pal::kCloud, {{30, 34, 40}, {44, 47, 52}, {55, 57, 60}, {63, 63, 63}});
   // Menu frame: a bevelled steel band, dark at both edges, bright in the middle.
-  ramp(p, pal::kFrame, {{10, 12, 18}, {28, 30, 38}, {52, 54, 60}, {63, 63, 63}, {40, 42, 50},
-                        {14, 16, 24}});
+  ramp(p, pal::kFrame,
+       {{10, 12, 18}, {28, 30, 38}, {52, 54, 60}, {63, 63, 63}, {40, 42, 50}, {14, 16, 24}});
   ramp(p, pal::kEnemy, {{10, 3, 3}, {26, 8, 6}, {42, 16, 10}, {54, 30, 20}, {62, 50, 40}});
   put(p, pal::kMarker, {63, 8, 63});
   return p;

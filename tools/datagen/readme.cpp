@@ -9,9 +9,9 @@ std::string readMeText() {
       "                    a helicopter strike game for the VGA screen\n"
       "\n"
       // Lines 4-17: how to play (light green).
-      "Fly your gunship over the valley and destroy the twenty ground targets: bunkers,\n"
-      "fuel depots, radars, missile sites, hangars and bridges. Watch for enemy craft,\n"
-      "artillery, flak and ground-to-air missiles.\n"
+      "Fly your gunship over the valley and destroy the twenty ground targets:\n"
+      "bunkers, fuel depots, radars, missile sites, hangars and bridges. Watch out\n"
+      "for enemy craft, artillery, flak and ground-to-air missiles.\n"
       "  Mouse .............. steer          Left button ...... fly higher\n"
       "  Right button ....... fly lower      Both (or middle) . fire the gun\n"
       "  Enter .............. rockets        Space ............ bomb\n"

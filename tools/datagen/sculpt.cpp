@@ -20,8 +20,7 @@ bool insidePolygon(const std::vector<Point>& pts, Point p) {
   bool in = false;
   for (size_t i = 0, j = pts.size() - 1; i < pts.size(); j = i++) {
     const Point a = pts[i], b = pts[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x)
-      in = !in;
+    if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) in = !in;
   }
   return in;
 }
@@ -91,8 +90,8 @@ void Sculpt::capsule(Point a, Point b, double r, double base, double lift, int m
   cone(a, b, r, r, base, lift, mat, over);
 }
 
-void Sculpt::polygon(const std::vector<Point>& pts, double base, double lift, double bevel,
-                     int mat, bool over) {
+void Sculpt::polygon(const std::vector<Point>& pts, double base, double lift, double bevel, int mat,
+                     bool over) {
   double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
   for (const Point& p : pts) {
     x0 = std::min(x0, p.x);
@@ -191,8 +190,8 @@ Image Sculpt::render(const std::vector<Material>& mats, int outline, double crea
       if (decal_[k] >= 0) colour = static_cast<uint8_t>(decal_[k]);
       // A crease: a step down to a lower part.
       if (crease > 0) {
-        const double hmax = std::max({hAt(x - 1, y, hc), hAt(x + 1, y, hc), hAt(x, y - 1, hc),
-                                      hAt(x, y + 1, hc)});
+        const double hmax =
+            std::max({hAt(x - 1, y, hc), hAt(x + 1, y, hc), hAt(x, y - 1, hc), hAt(x, y + 1, hc)});
         if (hmax - hc > crease && mat_[k] >= 0) colour = m.ramp.at(v - 0.45);
       }
       out.px[k] = colour;

@@ -13,9 +13,9 @@ namespace zx::datagen {
 
 struct Material {
   Ramp ramp;
-  double base = 0.55;      // brightness of a flat surface
-  double contrast = 0.9;   // how strongly the slope to the light changes it
-  double shine = 0.0;      // extra brightness on the surfaces facing the light most
+  double base = 0.55;     // brightness of a flat surface
+  double contrast = 0.9;  // how strongly the slope to the light changes it
+  double shine = 0.0;     // extra brightness on the surfaces facing the light most
 };
 
 struct Point {

@@ -57,7 +57,8 @@ void drawDebris(Image& img, double cx, double cy, double r0, double r1, int coun
       const double px = cx + (d0 + t) * dcos(a), py = cy + (d0 + t) * dsin(a);
       const uint8_t c = t > len - 3 ? pal::kFire[13] : pal::kSmoke[2];
       for (int oy = 0; oy < 3; ++oy)
-        for (int ox = 0; ox < 3; ++ox) img.set(static_cast<int>(px) + ox - 1, static_cast<int>(py) + oy - 1, c);
+        for (int ox = 0; ox < 3; ++ox)
+          img.set(static_cast<int>(px) + ox - 1, static_cast<int>(py) + oy - 1, c);
     }
   }
 }
@@ -81,9 +82,15 @@ Image explosion(int kind) {
   Image img(size, size, 0);
   const uint32_t seed = 1000 + 37 * static_cast<uint32_t>(kind);
   switch (kind) {
-    case 0: drawBlast(img, c, c, {20, 1.15, 0.35, 0.0, 0.0, seed}); break;
-    case 1: drawBlast(img, c, c, {32, 1.05, 0.45, 0.0, 0.05, seed}); break;
-    case 2: drawBlast(img, c, c, {44, 0.95, 0.50, 0.05, 0.10, seed}); break;
+    case 0:
+      drawBlast(img, c, c, {20, 1.15, 0.35, 0.0, 0.0, seed});
+      break;
+    case 1:
+      drawBlast(img, c, c, {32, 1.05, 0.45, 0.0, 0.05, seed});
+      break;
+    case 2:
+      drawBlast(img, c, c, {44, 0.95, 0.50, 0.05, 0.10, seed});
+      break;
     case 3:
       drawBlast(img, c, c, {52, 0.70, 0.55, 0.22, 0.22, seed});
       break;
@@ -143,7 +150,8 @@ Image clouds() {
   for (int k = 0; k < 26; ++k) {
     const double a = rng.between(0, 2 * kPi);
     const double d = rng.between(0, 1);
-    puffs.push_back({240 + 150 * d * dcos(a), 180 + 95 * d * dsin(a), rng.between(48, 86) * (1.2 - 0.5 * d)});
+    puffs.push_back(
+        {240 + 150 * d * dcos(a), 180 + 95 * d * dsin(a), rng.between(48, 86) * (1.2 - 0.5 * d)});
   }
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
@@ -158,7 +166,8 @@ Image clouds() {
       const double n = fbm(x, y, 40, 4, 3002);
       const double v = dens * (0.55 + 0.9 * n);
       if (v < 0.55) continue;
-      const double shade = 0.45 + 0.45 * lit / dens + 0.35 * (n - 0.5) + 0.12 * std::min(1.0, v - 0.55);
+      const double shade =
+          0.45 + 0.45 * lit / dens + 0.35 * (n - 0.5) + 0.12 * std::min(1.0, v - 0.55);
       img.set(x, y, pal::kCloud.at(shade));
     }
   // Shown turned by a half turn: store it turned so the light still comes from the top left.
@@ -219,7 +228,9 @@ Image impact(int frame) {
   Image img(size, size, 0);
   const uint32_t seed = 5000 + 13 * static_cast<uint32_t>(frame);
   switch (frame) {
-    case 0: drawBlast(img, c, c, {30, 1.20, 0.40, 0.0, 0.0, seed}); break;
+    case 0:
+      drawBlast(img, c, c, {30, 1.20, 0.40, 0.0, 0.0, seed});
+      break;
     case 1:
       drawBlast(img, c, c, {56, 1.05, 0.50, 0.02, 0.05, seed});
       drawDebris(img, c, c, 50, 70, 14, seed + 1);
@@ -228,7 +239,9 @@ Image impact(int frame) {
       drawRing(img, c, c, 88, 5, seed + 2);
       drawBlast(img, c, c, {80, 0.85, 0.55, 0.12, 0.14, seed});
       break;
-    default: drawBlast(img, c, c, {86, 0.45, 0.60, 0.30, 0.40, seed}); break;
+    default:
+      drawBlast(img, c, c, {86, 0.45, 0.60, 0.30, 0.40, seed});
+      break;
   }
   return img.flippedVertically();
 }

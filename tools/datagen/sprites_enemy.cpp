@@ -11,16 +11,18 @@ enum EnemyMat { kHull, kTrim, kCanopy, kMetalE, kDarkE, kGlow };
 
 std::vector<Material> enemyMaterials() {
   return {
-      {pal::kEnemy, 0.55, 0.95, 0.12},   // painted hull
-      {pal::kSteel, 0.55, 0.95, 0.15},   // bare metal trim
-      {pal::kGlass, 0.40, 1.00, 0.40},   // canopy
-      {pal::kGrey, 0.45, 0.85, 0.10},    // engines, guns
-      {pal::kGrey, 0.15, 0.40, 0.00},    // intakes, nozzles
-      {pal::kFire, 0.75, 0.30, 0.20},    // engine glow
+      {pal::kEnemy, 0.55, 0.95, 0.12},  // painted hull
+      {pal::kSteel, 0.55, 0.95, 0.15},  // bare metal trim
+      {pal::kGlass, 0.40, 1.00, 0.40},  // canopy
+      {pal::kGrey, 0.45, 0.85, 0.10},   // engines, guns
+      {pal::kGrey, 0.15, 0.40, 0.00},   // intakes, nozzles
+      {pal::kFire, 0.75, 0.30, 0.20},   // engine glow
   };
 }
 
-Image finish(const Sculpt& s) { return s.render(enemyMaterials(), 2); }
+Image finish(const Sculpt& s) {
+  return s.render(enemyMaterials(), 2);
+}
 
 }  // namespace
 
@@ -70,9 +72,9 @@ Image enemyInterceptor() {
   // Modelled nose up in y' = 208 - y, so the nose points down the screen.
   auto p = [](double x, double y) { return Point{x, h - y}; };
   Sculpt s(w, h);
-  s.polygon({p(cx, 70), p(cx + 84, 176), p(cx + 80, 188), p(cx, 172), p(cx - 80, 188),
-             p(cx - 84, 176)},
-            0, 14, 12, kHull);
+  s.polygon(
+      {p(cx, 70), p(cx + 84, 176), p(cx + 80, 188), p(cx, 172), p(cx - 80, 188), p(cx - 84, 176)},
+      0, 14, 12, kHull);
   s.polygon({p(cx, 110), p(cx + 26, 196), p(cx - 26, 196)}, 0, 10, 6, kTrim);
   s.cone(p(cx, 12), p(cx, 200), 4, 19, 0, 36, kHull);
   s.ellipsoid(cx, h - 120, 10, 28, 26, 18, kCanopy);
@@ -115,8 +117,16 @@ Image enemyBomber() {
   const int w = 240, h = 192;
   const double cx = 120;
   Sculpt s(w, h);
-  s.polygon({{cx, 186}, {cx + 118, 64}, {cx + 116, 44}, {cx + 80, 56}, {cx + 40, 30}, {cx, 50},
-             {cx - 40, 30}, {cx - 80, 56}, {cx - 116, 44}, {cx - 118, 64}},
+  s.polygon({{cx, 186},
+             {cx + 118, 64},
+             {cx + 116, 44},
+             {cx + 80, 56},
+             {cx + 40, 30},
+             {cx, 50},
+             {cx - 40, 30},
+             {cx - 80, 56},
+             {cx - 116, 44},
+             {cx - 118, 64}},
             0, 26, 26, kHull);
   s.ellipsoid(cx, 120, 28, 58, 10, 30, kHull);
   s.ellipsoid(cx, 150, 12, 18, 34, 10, kCanopy);
@@ -169,15 +179,19 @@ Image tank() {
   };
   Sculpt s(w, h);
   for (int side = -1; side <= 1; side += 2) {
-    s.polygon({{cx + side * 54, 8}, {cx + side * 36, 8}, {cx + side * 36, 136},
-               {cx + side * 54, 136}},
-              0, 10, 4, 1);
+    s.polygon(
+        {{cx + side * 54, 8}, {cx + side * 36, 8}, {cx + side * 36, 136}, {cx + side * 54, 136}}, 0,
+        10, 4, 1);
     for (int y = 12; y < 136; y += 8) {
       const double yy = y;
       s.toneLine({cx + side * 52, yy}, {cx + side * 38, yy}, 3, -0.3);
     }
   }
-  s.polygon({{cx - 40, 14}, {cx + 40, 14}, {cx + 40, 128}, {cx + 34, 136}, {cx - 34, 136},
+  s.polygon({{cx - 40, 14},
+             {cx + 40, 14},
+             {cx + 40, 128},
+             {cx + 34, 136},
+             {cx - 34, 136},
              {cx - 40, 128}},
             4, 12, 8, 0);
   s.toneLine({cx - 30, 30}, {cx + 30, 30}, 2, -0.2);

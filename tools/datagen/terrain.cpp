@@ -20,10 +20,14 @@ namespace {
 constexpr int kW = 320;
 constexpr int kP = kTerrainPeriod;
 
-int wrapY(int y) { return ((y % kP) + kP) % kP; }
+int wrapY(int y) {
+  return ((y % kP) + kP) % kP;
+}
 
 // Periodic sine of the row: n whole waves over the period.
-double wave(double y, int n, double phase) { return dsin(2 * kPi * n * y / kP + phase); }
+double wave(double y, int n, double phase) {
+  return dsin(2 * kPi * n * y / kP + phase);
+}
 
 // What each pixel is made of.
 enum class Kind : uint8_t { kGround, kForest, kWater, kBank, kRoad, kBuilt, kField };
@@ -48,7 +52,9 @@ class Ground {
     const size_t i = at(x, y);
     v_[i] = static_cast<float>(v_[i] + dv);
   }
-  Kind kind(int x, int y) const { return inX(x) ? static_cast<Kind>(kind_[at(x, y)]) : Kind::kGround; }
+  Kind kind(int x, int y) const {
+    return inX(x) ? static_cast<Kind>(kind_[at(x, y)]) : Kind::kGround;
+  }
   Ramp ramp(int x, int y) const { return ramp_[at(x, y)]; }
 
   uint8_t colour(int x, int y) const {
@@ -71,9 +77,15 @@ class Ground {
 
 // ---- the river and the main road -------------------------------------------------------------
 
-double riverX(double y) { return 160 + 95 * wave(y, 3, 0.27) + 25 * wave(y, 8, 1.3); }
-double riverHalfWidth(double y) { return 13 + 4 * wave(y, 11, 0.5) + 3 * wave(y, 5, 2.0); }
-double roadX(double y) { return 232 + 55 * wave(y, 2, 2.2) + 18 * wave(y, 7, 0.3); }
+double riverX(double y) {
+  return 160 + 95 * wave(y, 3, 0.27) + 25 * wave(y, 8, 1.3);
+}
+double riverHalfWidth(double y) {
+  return 13 + 4 * wave(y, 11, 0.5) + 3 * wave(y, 5, 2.0);
+}
+double roadX(double y) {
+  return 232 + 55 * wave(y, 2, 2.2) + 18 * wave(y, 7, 0.3);
+}
 
 // Horizontal distance scaled to the true distance from a curve x = f(y).
 double curveDistance(double x, double y, const std::function<double(double)>& f) {
@@ -206,8 +218,10 @@ ZoneRect bunker(Ground& g, int x, int y) {
       const int d = std::min({dl, dr, dt, db});
       double v = 0.6;
       if (d < 5) {
-        if (d == dl || d == dt) v = 0.6 + 0.06 * (5 - d);
-        else v = 0.6 - 0.08 * (5 - d);
+        if (d == dl || d == dt)
+          v = 0.6 + 0.06 * (5 - d);
+        else
+          v = 0.6 - 0.08 * (5 - d);
       }
       if (d == 0) v = 0.1;
       g.set(x + xx, y + yy, pal::kConcrete, v, Kind::kBuilt, true);
@@ -218,7 +232,8 @@ ZoneRect bunker(Ground& g, int x, int y) {
     const int cx = x + 6 + (k * 7) % (w - 10), cy = y + 5 + (k * 5) % (h - 12);
     for (int yy = -2; yy <= 2; ++yy)
       for (int xx = -3; xx <= 3; ++xx)
-        if (xx * xx + 2 * yy * yy < 9) g.set(cx + xx, cy + yy, pal::kOlive, 0.45, Kind::kBuilt, true);
+        if (xx * xx + 2 * yy * yy < 9)
+          g.set(cx + xx, cy + yy, pal::kOlive, 0.45, Kind::kBuilt, true);
   }
   return {static_cast<uint16_t>(x), static_cast<uint16_t>(y), static_cast<uint16_t>(x + w),
           static_cast<uint16_t>(y + h)};
@@ -390,12 +405,25 @@ class Builder {
       return;
     }
     switch (crop) {
-      case 0: g_.set(x, y, pal::kWheat, (line % 3 == 0 ? 0.45 : 0.65) + 0.15 * (n - 0.5), Kind::kField); break;
-      case 1: g_.set(x, y, pal::kSoil, (line % 2 == 0 ? 0.32 : 0.45) + 0.1 * (n - 0.5), Kind::kField); break;
-      case 2: g_.set(x, y, pal::kGrass, (line % 3 == 0 ? 0.45 : 0.62) + 0.1 * (n - 0.5), Kind::kField); break;
-      case 3: g_.set(x, y, pal::kWheat, 0.3 + 0.2 * n, Kind::kField); break;
-      case 4: g_.set(x, y, pal::kSoil, 0.58 + 0.12 * (n - 0.5) + (line % 4 == 0 ? -0.1 : 0), Kind::kField); break;
-      default: g_.set(x, y, pal::kGrass, 0.55 + 0.2 * (n - 0.5), Kind::kField); break;
+      case 0:
+        g_.set(x, y, pal::kWheat, (line % 3 == 0 ? 0.45 : 0.65) + 0.15 * (n - 0.5), Kind::kField);
+        break;
+      case 1:
+        g_.set(x, y, pal::kSoil, (line % 2 == 0 ? 0.32 : 0.45) + 0.1 * (n - 0.5), Kind::kField);
+        break;
+      case 2:
+        g_.set(x, y, pal::kGrass, (line % 3 == 0 ? 0.45 : 0.62) + 0.1 * (n - 0.5), Kind::kField);
+        break;
+      case 3:
+        g_.set(x, y, pal::kWheat, 0.3 + 0.2 * n, Kind::kField);
+        break;
+      case 4:
+        g_.set(x, y, pal::kSoil, 0.58 + 0.12 * (n - 0.5) + (line % 4 == 0 ? -0.1 : 0),
+               Kind::kField);
+        break;
+      default:
+        g_.set(x, y, pal::kGrass, 0.55 + 0.2 * (n - 0.5), Kind::kField);
+        break;
     }
   }
 
@@ -423,7 +451,8 @@ class Builder {
     for (int y = -ir; y <= ir + 3; ++y)
       for (int x = -ir; x <= ir + 3; ++x) {
         const double dx = x - 2, dy = y - 2;
-        if (dx * dx + dy * dy <= r * r && g_.inX(cx + x) && g_.kind(cx + x, cy + y) != Kind::kForest)
+        if (dx * dx + dy * dy <= r * r && g_.inX(cx + x) &&
+            g_.kind(cx + x, cy + y) != Kind::kForest)
           g_.shade(cx + x, cy + y, -0.06);
       }
     for (int y = -ir; y <= ir; ++y)
@@ -470,8 +499,10 @@ class Builder {
       r = pal::kConcrete;
       v = 0.55;
     }
-    if (d > half - 1) v = overWater ? 0.15 : 0.2;
-    else if (d > half - 2) v = overWater ? 0.75 : 0.45;
+    if (d > half - 1)
+      v = overWater ? 0.15 : 0.2;
+    else if (d > half - 2)
+      v = overWater ? 0.75 : 0.45;
     const int pos = along ? y : x;
     if (dashes && d < 0.6 && (pos / 5) % 2 == 0) {
       g_.set(x, y, pal::kGrey, 0.95, Kind::kRoad, true);
@@ -502,7 +533,8 @@ class Builder {
     // Shadows of the bridge decks on the water.
     for (auto [x, y] : bridgeShadow_)
       for (int k = 2; k <= 4; ++k)
-        if (g_.inX(x + k) && g_.kind(x + k, y + k) == Kind::kWater) g_.set(x + k, y + k, pal::kWater, 0.12, Kind::kWater);
+        if (g_.inX(x + k) && g_.kind(x + k, y + k) == Kind::kWater)
+          g_.set(x + k, y + k, pal::kWater, 0.12, Kind::kWater);
   }
 
   void airfield() {
@@ -525,8 +557,10 @@ class Builder {
       for (int x = rx0; x <= rx1; ++x) {
         double v = 0.28 + 0.05 * valueNoise(x, y, 3, 72);
         if (x == rx0 || x == rx1) v = 0.85;
-        const bool threshold = (y < ry0 + 14 || y > ry1 - 14) && (x - rx0) % 4 < 2 && x > rx0 + 2 && x < rx1 - 2;
-        const bool centre = (x == 141 || x == 142) && (y / 8) % 2 == 0 && y > ry0 + 20 && y < ry1 - 20;
+        const bool threshold =
+            (y < ry0 + 14 || y > ry1 - 14) && (x - rx0) % 4 < 2 && x > rx0 + 2 && x < rx1 - 2;
+        const bool centre =
+            (x == 141 || x == 142) && (y / 8) % 2 == 0 && y > ry0 + 20 && y < ry1 - 20;
         if (threshold || centre) v = 0.95;
         g_.set(x, y, pal::kGrey, v, Kind::kBuilt, true);
       }
@@ -611,7 +645,8 @@ class Builder {
       for (int xx = x - 4; xx < x + w + 4; ++xx) {
         if (!g_.inX(xx)) continue;
         const Kind k = g_.kind(xx, yy);
-        if (k == Kind::kWater || k == Kind::kRoad || k == Kind::kBuilt || k == Kind::kBank) continue;
+        if (k == Kind::kWater || k == Kind::kRoad || k == Kind::kBuilt || k == Kind::kBank)
+          continue;
         const double edge = std::min({xx - x + 4, x + w + 3 - xx, yy - y + 4, y + h + 3 - yy});
         if (edge < 2 && valueNoise(xx, yy, 2, 81) < 0.5) continue;
         g_.set(xx, yy, pal::kSoil, 0.5 + 0.15 * (valueNoise(xx, yy, 3, 82) - 0.5), Kind::kGround);
@@ -674,12 +709,12 @@ class Builder {
     };
     // Spread along the flight; the hangars stand in the airfield's hangar row.
     const Plan plans[20] = {
-        {Target::kBunker, 180},     {Target::kFuelDepot, 400},  {Target::kBridge, 0},
-        {Target::kSamSite, 760},    {Target::kRadar, 1000},     {Target::kBridge, 1},
-        {Target::kAmmoDump, 1380},  {Target::kCommand, 1560},   {Target::kBunker, 1900},
-        {Target::kBridge, 3},       {Target::kHangar, 2620},    {Target::kHangar, 2660},
-        {Target::kFuelDepot, 2880}, {Target::kBridge, 4},       {Target::kSamSite, 3250},
-        {Target::kRadar, 3420},     {Target::kBunker, 3660},    {Target::kBridge, 6},
+        {Target::kBunker, 180},     {Target::kFuelDepot, 400}, {Target::kBridge, 0},
+        {Target::kSamSite, 760},    {Target::kRadar, 1000},    {Target::kBridge, 1},
+        {Target::kAmmoDump, 1380},  {Target::kCommand, 1560},  {Target::kBunker, 1900},
+        {Target::kBridge, 3},       {Target::kHangar, 2620},   {Target::kHangar, 2660},
+        {Target::kFuelDepot, 2880}, {Target::kBridge, 4},      {Target::kSamSite, 3250},
+        {Target::kRadar, 3420},     {Target::kBunker, 3660},   {Target::kBridge, 6},
         {Target::kAmmoDump, 4180},  {Target::kCommand, 4360},
     };
     Rng rng(111);
@@ -697,7 +732,8 @@ class Builder {
         const int w = kSizes[static_cast<int>(p.kind)][0], h = kSizes[static_cast<int>(p.kind)][1];
         // Keep to the side of the river with more room.
         const double rx = riverX(p.row);
-        int x = rx < 160 ? rng.range(static_cast<int>(rx) + 40, 270) : rng.range(10, std::max(10, static_cast<int>(rx) - 80));
+        int x = rx < 160 ? rng.range(static_cast<int>(rx) + 40, 270)
+                         : rng.range(10, std::max(10, static_cast<int>(rx) - 80));
         int y = p.row;
         if (!findSpot(x, y, w, h, rng)) {
           x = 140;
@@ -705,12 +741,24 @@ class Builder {
         }
         clearing(x, y, w, h);
         switch (p.kind) {
-          case Target::kBunker: z = bunker(g_, x, y); break;
-          case Target::kFuelDepot: z = fuelDepot(g_, x, y); break;
-          case Target::kRadar: z = radar(g_, x, y); break;
-          case Target::kSamSite: z = samSite(g_, x, y); break;
-          case Target::kAmmoDump: z = ammoDump(g_, x, y); break;
-          default: z = commandPost(g_, x, y); break;
+          case Target::kBunker:
+            z = bunker(g_, x, y);
+            break;
+          case Target::kFuelDepot:
+            z = fuelDepot(g_, x, y);
+            break;
+          case Target::kRadar:
+            z = radar(g_, x, y);
+            break;
+          case Target::kSamSite:
+            z = samSite(g_, x, y);
+            break;
+          case Target::kAmmoDump:
+            z = ammoDump(g_, x, y);
+            break;
+          default:
+            z = commandPost(g_, x, y);
+            break;
         }
       }
       zones_.push_back(z);
@@ -753,6 +801,8 @@ class Builder {
 
 }  // namespace
 
-TerrainResult buildTerrain() { return Builder().run(); }
+TerrainResult buildTerrain() {
+  return Builder().run();
+}
 
 }  // namespace zx::datagen

@@ -13,8 +13,8 @@ struct ZoneRect {
 };
 
 struct TerrainResult {
-  Image image;                   // 320 wide, kTerrainRows high
-  std::vector<ZoneRect> zones;   // 20 targets, in terrain rows
+  Image image;                  // 320 wide, kTerrainRows high
+  std::vector<ZoneRect> zones;  // 20 targets, in terrain rows
 };
 
 constexpr int kTerrainRows = 4800;

@@ -6,7 +6,9 @@
 
 namespace zx::datagen {
 
-int bitmapTextWidth(std::string_view s, int scale) { return static_cast<int>(s.size()) * 8 * scale; }
+int bitmapTextWidth(std::string_view s, int scale) {
+  return static_cast<int>(s.size()) * 8 * scale;
+}
 
 int strokeTextWidth(std::string_view s, double scale) {
   double w = 0;

@@ -184,8 +184,8 @@ bool writeSheet(const std::filesystem::path& dataDir, const std::filesystem::pat
     for (int s : e.steps) {
       Cell c;
       c.drawn = drawAsGame(pic, e.layout, s);
-      c.label = std::string(e.file) + " " + std::to_string(pic.width) + "X" +
-                std::to_string(pic.height);
+      c.label =
+          std::string(e.file) + " " + std::to_string(pic.width) + "X" + std::to_string(pic.height);
       if (e.layout != Layout::kFull) c.label += " S" + std::to_string(s);
       if (haveTerrain && e.layout != Layout::kFull && terrain.width == 320) {
         c.backdrop = &terrain;
@@ -198,8 +198,8 @@ bool writeSheet(const std::filesystem::path& dataDir, const std::filesystem::pat
   if (haveTerrain && terrain.width == 320 &&
       (filter.empty() || std::string("tt8.vcx").find(filter) != std::string::npos)) {
     const int h = terrain.height;
-    const int rows[] = {0,          125,         325,         h / 4 + 100, 600,
-                        h / 2 - 200, h / 2 + 50,  h / 2 + 250, h - 500,     h - 320};
+    const int rows[] = {0,           125,        325,         h / 4 + 100, 600,
+                        h / 2 - 200, h / 2 + 50, h / 2 + 250, h - 500,     h - 320};
     for (int r : rows) {
       if (r < 0 || r + 200 > h) continue;
       Cell c;

@@ -66,8 +66,8 @@ bool readVcx(const std::filesystem::path& file, Picture& picture, std::string& e
     return false;
   }
   if (held > announced) {
-    error = file.string() + ": " + std::to_string(held - announced) +
-            " extra bytes after the pixels";
+    error =
+        file.string() + ": " + std::to_string(held - announced) + " extra bytes after the pixels";
     return false;
   }
   picture.pixels.assign(bytes.begin() + 4, bytes.end());
@@ -92,7 +92,8 @@ bool writeVcx(const std::filesystem::path& file, const Picture& picture, std::st
   }
   const std::vector<uint8_t> bytes = encodeVcx(picture);
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
   if (!out) {
     error = "cannot write " + file.string();
     return false;
@@ -233,7 +234,8 @@ bool readPng(const std::filesystem::path& file, PngImage& image, std::string& er
     png_get_PLTE(png, info, &plte, &count);
     png_bytep trns = nullptr;
     int trnsCount = 0;
-    if (png_get_valid(png, info, PNG_INFO_tRNS)) png_get_tRNS(png, info, &trns, &trnsCount, nullptr);
+    if (png_get_valid(png, info, PNG_INFO_tRNS))
+      png_get_tRNS(png, info, &trns, &trnsCount, nullptr);
     image.palette.resize(static_cast<size_t>(count));
     for (int i = 0; i < count; ++i) {
       image.palette[i] = {plte[i].red, plte[i].green, plte[i].blue,

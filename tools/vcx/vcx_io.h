@@ -23,7 +23,7 @@ struct Picture {
 
 // What the header of a VCX file announces against what the file holds.
 struct VcxInfo {
-  bool hasHeader = false;       // at least the 4 header bytes are present
+  bool hasHeader = false;  // at least the 4 header bytes are present
   uint16_t width = 0;
   uint16_t height = 0;
   uint64_t announcedBytes = 0;  // width * height
@@ -44,7 +44,9 @@ std::vector<uint8_t> encodeVcx(const Picture& picture);
 bool readPalette(const std::filesystem::path& file, Palette& palette, std::string& error);
 
 // 8-bit RGB value of a palette entry (6-bit DAC value scaled to 0..255).
-inline uint8_t dacTo8(uint8_t v) { return static_cast<uint8_t>((v * 255 + 31) / 63); }
+inline uint8_t dacTo8(uint8_t v) {
+  return static_cast<uint8_t>((v * 255 + 31) / 63);
+}
 
 // PNG output: an indexed picture with the given palette, index 0 transparent when `transparent0`.
 bool writeIndexedPng(const std::filesystem::path& file, const Picture& picture,

@@ -75,7 +75,8 @@ class AreaScaler {
     for (int i = 0; i < d; ++i) {
       Tap& t = out[static_cast<size_t>(i)];
       if (d < s) {  // shrinking: the source pixel under the target's centre
-        t.index = static_cast<int>((2 * static_cast<int64_t>(i) + 1) * s / (2 * static_cast<int64_t>(d)));
+        t.index =
+            static_cast<int>((2 * static_cast<int64_t>(i) + 1) * s / (2 * static_cast<int64_t>(d)));
         continue;
       }
       // In units of 1/d source pixel, target pixel i covers [i*s, (i+1)*s); it starts in source

@@ -119,7 +119,8 @@ static_assert(SDL_NUM_SCANCODES <= ScancodeKeyMap::kScancodes);
 }  // namespace
 
 ScancodeKeyMap::ScancodeKeyMap() {
-  for (const KeyName& k : kKeyNames) keys_[static_cast<size_t>(k.scancode)] = platform::findPcKey(k.name);
+  for (const KeyName& k : kKeyNames)
+    keys_[static_cast<size_t>(k.scancode)] = platform::findPcKey(k.name);
 }
 
 const platform::PcKey* ScancodeKeyMap::find(int scancode) const {

@@ -70,9 +70,9 @@ bool savePlayerScreenshot(const platform::Machine& m, const fs::path& folder,
     platform::renderGraphics(m.video(), m.dac(),
                              std::span<uint32_t, 64000>(pixels.data(), pixels.size()));
   } else {
-    platform::renderText(m.text(), std::span<uint32_t, platform::kTextPixelWidth *
-                                                           platform::kTextPixelHeight>(
-                                       pixels.data(), pixels.size()));
+    platform::renderText(
+        m.text(), std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
+                      pixels.data(), pixels.size()));
   }
   if (!platform::writePngRgb(plain, w, h, pixels.data(), error)) return false;
   written.push_back(plain.string());

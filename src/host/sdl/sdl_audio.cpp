@@ -89,8 +89,7 @@ void SdlAudio::finish(HostOutputs& outputs, uint64_t nowTick) {
   if (!renderer_ || !feedWav_) return;
   drainWav(outputs);
   // What the program played after the last buffer, then the ring-out of the last tone.
-  const uint64_t ready =
-      std::min<uint64_t>(renderer_->framesReadyBy(nowTick), kLongestRingOut);
+  const uint64_t ready = std::min<uint64_t>(renderer_->framesReadyBy(nowTick), kLongestRingOut);
   std::vector<int16_t> tail(ready + SpeakerRenderer::kSampleRate / 20);
   renderer_->render(tail);
   outputs.writeWavSamples(tail);

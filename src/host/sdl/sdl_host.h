@@ -11,15 +11,21 @@
 
 namespace zx::host {
 
+// How the window shows the screen: SDL's renderer (the graphics processor), the window surface
+// (converted and scaled by this program), or whichever suits the machine: the renderer when it
+// draws with a graphics processor, else the surface.
+enum class PresentPath { Auto, Renderer, Surface };
+
 struct SdlOptions {
-  uint32_t fps = 30;          // frames of the game loop per second; 0: no pacing
-  int scale = 3;              // initial window size as a multiple of 320 x 240
+  uint32_t fps = 30;  // frames of the game loop per second; 0: no pacing
+  int scale = 3;      // initial window size as a multiple of 320 x 240
   bool fullscreen = false;
-  bool aspect43 = true;       // each pixel 1.2 times as tall as wide
+  bool aspect43 = true;  // each pixel 1.2 times as tall as wide
   bool integerScaling = false;
   double mouseSensitivity = 1.0;
   float volume = 0.25f;
   uint32_t audioBufferFrames = 1024;
+  PresentPath present = PresentPath::Auto;  // the environment's ZEPHRAXON_PRESENT overrides it
 };
 
 class SdlHostBase : public platform::Host {

@@ -167,10 +167,10 @@ std::unique_ptr<Presenter> makeSurfacePresenter(SDL_Window* window) {
   return std::make_unique<SurfacePresenter>(window);
 }
 
-std::unique_ptr<Presenter> makeRendererPresenter(SDL_Window* window, bool vsync,
-                                                 bool hardwareOnly, std::string& why) {
+std::unique_ptr<Presenter> makeRendererPresenter(SDL_Window* window, bool vsync, bool hardwareOnly,
+                                                 std::string& why) {
   const Uint32 flags = SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE |
-                       (vsync ? SDL_RENDERER_PRESENTVSYNC : 0u);
+                       (vsync ? static_cast<Uint32>(SDL_RENDERER_PRESENTVSYNC) : 0u);
   SDL_Renderer* r = SDL_CreateRenderer(window, -1, flags);
   if (!r) {
     why = SDL_GetError();

@@ -34,8 +34,8 @@ std::unique_ptr<Presenter> makeSurfacePresenter(SDL_Window* window);
 // SDL's renderer on the window; nullptr with the reason when it can't be made, or when
 // `hardwareOnly` and it would draw in software (SDL's software renderer, or OpenGL on a software
 // rasteriser).
-std::unique_ptr<Presenter> makeRendererPresenter(SDL_Window* window, bool vsync,
-                                                 bool hardwareOnly, std::string& why);
+std::unique_ptr<Presenter> makeRendererPresenter(SDL_Window* window, bool vsync, bool hardwareOnly,
+                                                 std::string& why);
 
 // Whether SDL's renderer would draw with a graphics processor on this machine: tried on a small
 // hidden window of its own, so that the game's window stays untouched. `why` names the renderer.

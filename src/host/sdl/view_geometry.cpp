@@ -39,8 +39,7 @@ void windowSizeForScale(int scale, bool aspect43, int& w, int& h) {
   h = (aspect43 ? 240 : 200) * k;
 }
 
-void PointerMotion::setScale(double pixelsPerScreenX, double pixelsPerScreenY,
-                             double sensitivity) {
+void PointerMotion::setScale(double pixelsPerScreenX, double pixelsPerScreenY, double sensitivity) {
   if (pixelsPerScreenX > 0) unitsPerPixelX_ = 4.0 * sensitivity / pixelsPerScreenX;
   if (pixelsPerScreenY > 0) unitsPerPixelY_ = 2.0 * sensitivity / pixelsPerScreenY;
 }

@@ -15,8 +15,8 @@ struct ViewRect {
 };
 
 struct ViewShape {
-  bool aspect43 = true;        // the VGA monitor's 4:3 picture: each pixel 1.2 times as tall
-  bool integerScaling = false; // whole multiples only (each axis on its own under 4:3)
+  bool aspect43 = true;         // the VGA monitor's 4:3 picture: each pixel 1.2 times as tall
+  bool integerScaling = false;  // whole multiples only (each axis on its own under 4:3)
 };
 
 // The rectangle, in window pixels, that shows a srcW x srcH screen in a winW x winH window:

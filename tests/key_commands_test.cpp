@@ -1,0 +1,364 @@
+// The in-game key commands: weapons and scroll speed, keypad steering through the mouse driver,
+// the help key and Esc; and, end to end, the held keys over many frames.
+#include "sortie/key_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "platform/machine.h"
+#include "shell/game.h"
+#include "sortie/sortie.h"
+#include "support/game_run.h"
+#include "support/mini_data.h"
+
+namespace zx {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kLetter = 1;
+constexpr size_t kKeypad = 2;
+
+class KeyCommands : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { dataDir_ = test::writeMiniData(test::tempDir("keys_data")); }
+  void SetUp() override {
+    before_ = fs::current_path();
+    fs::current_path(dataDir_);
+  }
+  void TearDown() override {
+    so_.reset();
+    game_.reset();
+    machine_.reset();
+    host_.reset();
+    fs::current_path(before_);
+  }
+
+  // A flight in progress: the handler installed, the mouse driver at the steering position.
+  Sortie& start(const std::vector<std::string>& onWait = {}) {
+    std::string text;
+    for (const auto& e : onWait) text += "on-wait " + e + "\n";
+    host::Script script;
+    std::string error;
+    EXPECT_TRUE(host::parseScript(text, script, error)) << error;
+    host_ = std::make_unique<host::HeadlessHost>(std::move(script), 0);
+    machine_ = std::make_unique<platform::Machine>(
+        *host_, platform::MachineOptions{.consoleMirror = nullptr});
+    machine_->mouse().setXRange(-20000, 20000);
+    machine_->mouse().setYRange(-20000, 20000);
+    game_ = std::make_unique<Game>(*machine_);
+    game_->keyboard.install();
+    so_ = std::make_unique<Sortie>(*game_);
+    return *so_;
+  }
+  input::KeyStateTable& keys() { return game_->keyboard.keys(); }
+
+  static inline std::string dataDir_;
+  fs::path before_;
+  std::unique_ptr<host::HeadlessHost> host_;
+  std::unique_ptr<platform::Machine> machine_;
+  std::unique_ptr<Game> game_;
+  std::unique_ptr<Sortie> so_;
+};
+
+// The fields the weapon and speed commands may change.
+struct Weapons {
+  int16_t scrollSpeed = 1;
+  uint8_t rocketsLive = 0, rocketStep = 4;
+  uint8_t missileLive = 0, bombMode = 0, missileStep = 1;
+  int16_t missileNegX = 32000, missileNegY = 32000;
+  bool operator==(const Weapons&) const = default;
+};
+
+std::string describe(const Weapons& w) {
+  std::ostringstream out;
+  out << "speed " << w.scrollSpeed << " rockets " << int(w.rocketsLive) << "/" << int(w.rocketStep)
+      << " missile " << int(w.missileLive) << " bomb " << int(w.bombMode) << " step "
+      << int(w.missileStep) << " at " << w.missileNegX << "," << w.missileNegY;
+  return out.str();
+}
+
+Weapons weaponsOf(const Sortie& so) {
+  return {so.scrollSpeed, so.rocketsLive, so.rocketStep,  so.missileLive,
+          so.bombMode,    so.missileStep, so.missileNegX, so.missileNegY};
+}
+
+struct WeaponCase {
+  const char* what;
+  std::function<void(input::KeyStateTable&)> hold;
+  Weapons before;
+  Weapons after;
+};
+
+class WeaponKeys : public KeyCommands, public ::testing::WithParamInterface<WeaponCase> {};
+
+TEST_P(WeaponKeys, RunsTheCommandsOfTheHeldKeys) {
+  const WeaponCase& c = GetParam();
+  Sortie& so = start();
+  so.heliNegX = -100;
+  so.heliNegY = -90;
+  so.scrollSpeed = c.before.scrollSpeed;
+  so.rocketsLive = c.before.rocketsLive;
+  so.rocketStep = c.before.rocketStep;
+  so.missileLive = c.before.missileLive;
+  so.bombMode = c.before.bombMode;
+  so.missileStep = c.before.missileStep;
+  so.missileNegX = c.before.missileNegX;
+  so.missileNegY = c.before.missileNegY;
+  c.hold(keys());
+  RunKeyCommands(so);
+  EXPECT_EQ(describe(weaponsOf(so)), describe(c.after));
+}
+
+using T = input::KeyStateTable;
+const WeaponCase kWeaponCases[] = {
+    {"EnterLaunchesRockets", [](T& k) { k.enterKey = 1; }, {}, {.rocketsLive = 1}},
+    {"SpaceDropsABomb",
+     [](T& k) { k.spaceKey = 1; },
+     {},
+     {.missileLive = 1, .bombMode = 1, .missileNegX = -100, .missileNegY = -90}},
+    {"KeypadOneFiresAMissile",
+     [](T& k) { k.directionKeys[1][kKeypad] = 1; },
+     {},
+     {.missileLive = 1, .missileNegX = -100, .missileNegY = -90}},
+    {"MissileLeavesBombModeAsItWas",
+     [](T& k) { k.directionKeys[1][kKeypad] = 1; },
+     {.bombMode = 1},
+     {.missileLive = 1, .bombMode = 1, .missileNegX = -100, .missileNegY = -90}},
+    {"SpaceWithKeypadOneIsABomb",
+     [](T& k) { k.spaceKey = 1, k.directionKeys[1][kKeypad] = 1; },
+     {},
+     {.missileLive = 1, .bombMode = 1, .missileNegX = -100, .missileNegY = -90}},
+    {"LaunchesKeepTheRunningSteps",
+     [](T& k) { k.enterKey = 1, k.directionKeys[1][kKeypad] = 1; },
+     {.rocketsLive = 1, .rocketStep = 9, .missileLive = 1, .missileStep = 7},
+     {.rocketsLive = 1,
+      .rocketStep = 9,
+      .missileLive = 1,
+      .missileStep = 7,
+      .missileNegX = -100,
+      .missileNegY = -90}},
+    {"PlusRaisesByOne", [](T& k) { k.plusKey = 1; }, {.scrollSpeed = 99}, {.scrollSpeed = 100}},
+    {"PlusStopsAtHundred", [](T& k) { k.plusKey = 1; }, {.scrollSpeed = 100}, {.scrollSpeed = 100}},
+    {"MinusLowersByTwo", [](T& k) { k.minusKey = 1; }, {.scrollSpeed = 1}, {.scrollSpeed = -1}},
+    {"MinusStopsAtMinusTen",
+     [](T& k) { k.minusKey = 1; },
+     {.scrollSpeed = -9},
+     {.scrollSpeed = -10}},
+    {"PlusThenMinus",
+     [](T& k) { k.plusKey = k.minusKey = 1; },
+     {.scrollSpeed = -10},
+     {.scrollSpeed = -10}},
+    {"LettersHaveNoCommand",
+     [](T& k) {
+       k.lastKey = 'D';
+       k.directionKeys[6][kLetter] = k.directionKeys[1][kLetter] = 1;
+       k.keyGrid[2][2] = k.keyGrid[3][0] = 1;
+     },
+     {},
+     {}},
+};
+
+std::string weaponCaseName(const ::testing::TestParamInfo<WeaponCase>& p) {
+  return p.param.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, WeaponKeys, ::testing::ValuesIn(kWeaponCases), weaponCaseName);
+
+struct SteerCase {
+  const char* what;
+  size_t direction;
+  int16_t mouseX, mouseY;  // before
+  int16_t wantX, wantY;    // after
+  int16_t driverX, driverY;
+};
+
+class SteeringKeys : public KeyCommands, public ::testing::WithParamInterface<SteerCase> {};
+
+TEST_P(SteeringKeys, MoveTheSteeringPositionAndTheMouseDriver) {
+  const SteerCase& c = GetParam();
+  Sortie& so = start();
+  Game& g = so.game;
+  g.mouseX = c.mouseX;
+  g.mouseY = c.mouseY;
+  so.heliNegX = static_cast<int16_t>(-c.mouseX);
+  so.heliNegY = static_cast<int16_t>(-c.mouseY);
+  keys().directionKeys[c.direction][kKeypad] = 1;
+  RunKeyCommands(so);
+  EXPECT_EQ(g.mouseX, c.wantX);
+  EXPECT_EQ(g.mouseY, c.wantY);
+  EXPECT_EQ(so.heliNegX, -c.wantX);
+  EXPECT_EQ(so.heliNegY, -c.wantY);
+  // The driver gets eight times each half (x) and quarter (y), minus one.
+  EXPECT_EQ(machine_->mouse().x(), c.driverX);
+  EXPECT_EQ(machine_->mouse().y(), c.driverY);
+}
+
+const SteerCase kSteerCases[] = {
+    {"KeypadSixRight", 6, 99, 99, 109, 99, 431, 191},
+    {"KeypadFourLeft", 4, 99, 99, 89, 99, 351, 191},
+    {"KeypadTwoDown", 2, 99, 99, 99, 109, 391, 215},
+    {"KeypadEightUp", 8, 99, 99, 99, 89, 391, 175},
+    // Signed division truncates towards zero: -5 / 2 is -2, -17 / 4 is -4.
+    {"RightFromTheLeftEdge", 6, -15, 99, -5, 99, -17, 191},
+    {"UpPastTheTop", 8, 50, -7, 50, -17, 199, -33},
+};
+
+std::string steerCaseName(const ::testing::TestParamInfo<SteerCase>& p) {
+  return p.param.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keypad, SteeringKeys, ::testing::ValuesIn(kSteerCases), steerCaseName);
+
+TEST_F(KeyCommands, KeypadFiveShowsHelpWithTheHandlerRemovedAndKeepsItsFlag) {
+  // The key that ends the help reaches the console only if the handler was removed.
+  Sortie& so = start({"key A"});
+  keys().directionKeys[5][kKeypad] = 1;
+  RunKeyCommands(so);
+  EXPECT_EQ(machine_->video().bytes[100 * 320 + 160], 30);  // HELP1.VCX of the mini data
+  EXPECT_FALSE(so.game.keyboard.handlerRemoved());
+  EXPECT_TRUE(machine_->pointerCaptured());
+  EXPECT_EQ(keys().directionKeys[5][kKeypad], 1);
+  EXPECT_EQ(keys().keyGrid[2][0], 0);
+}
+
+TEST_F(KeyCommands, EscapeThenPlayOnClearsTheEscapeFlag) {
+  Sortie& so = start({"key P"});
+  keys().escapeKey = 1;
+  RunKeyCommands(so);
+  EXPECT_EQ(keys().escapeKey, 0);
+  EXPECT_EQ(so.game.quitRequested, 0);
+  EXPECT_FALSE(so.game.keyboard.handlerRemoved());
+}
+
+TEST_F(KeyCommands, EscapeThenQuitKeepsTheFlagAndRunsTheLaterCommands) {
+  Sortie& so = start({"key Q"});
+  keys().escapeKey = 1;
+  keys().enterKey = 1;
+  RunKeyCommands(so);
+  EXPECT_EQ(keys().escapeKey, 1);
+  EXPECT_EQ(so.game.quitRequested, 1);
+  EXPECT_TRUE(so.game.keyboard.handlerRemoved());
+  EXPECT_EQ(so.rocketsLive, 1);
+}
+
+// --- end to end: the whole program, keys held across frames ---
+
+// The first take-off lasts 48 frames and ends with the title picture waiting for a key; the
+// extra answers play on should a hazard bring the helicopter down meanwhile.
+const char* const kTitleAndSpares =
+    "on-wait key Space\n"
+    "on-wait key P\n"
+    "on-wait key P\n"
+    "on-wait key P\n";
+
+std::string miniData() {
+  if (fs::exists(test::dataDir() + "/tt8.vcx")) return test::dataDir();
+  return test::writeMiniData(test::tempDir("keys_run"));
+}
+
+std::vector<long> fieldByFrame(const test::RunResult& r, const char* field) {
+  std::vector<long> v;
+  for (const auto& line : r.trace) v.push_back(test::traceField(line, field));
+  return v;
+}
+
+TEST(KeyCommandsRun, EscapeThenQuitEndsTheGameAtTheEndOfTheFrame) {
+  const test::RunResult r = test::runGame({.dataDir = miniData(),
+                                           .script = "on-wait key Space\n"  // title
+                                                     "on-wait key Q\n"      // menu
+                                                     "on-wait key Space\n"  // after the read-me
+                                                     "frame 60\n"
+                                                     "press Escape\n"});
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_GE(r.trace.size(), 2u);
+  const std::string& last = r.trace.back();
+  EXPECT_EQ(test::traceField(last, "frame"), 60);
+  EXPECT_EQ(test::traceField(last, "quitRequested"), 1);
+  EXPECT_EQ(test::traceField(last, "escapeKey"), 1);
+  EXPECT_EQ(test::traceField(r.trace[r.trace.size() - 2], "quitRequested"), 0);
+  EXPECT_NE(r.console.find("read me line 1"), std::string::npos);
+}
+
+// Runs with `held` pressed at frame 60 and released at `releaseAt`, and returns the values of
+// `field` from frame 60 on.
+std::vector<long> holdKey(const char* held, int releaseAt, const char* field) {
+  std::ostringstream script;
+  script << kTitleAndSpares << "frame 60\npress " << held << "\nframe " << releaseAt << "\nrelease "
+         << held << "\nframe " << releaseAt + 3 << "\nclose\n";
+  const test::RunResult r = test::runGame({.dataDir = miniData(), .script = script.str()});
+  EXPECT_EQ(r.exitCode, 0);
+  std::vector<long> all = fieldByFrame(r, field);
+  EXPECT_GE(all.size(), size_t(releaseAt + 2));
+  if (all.size() < 60) return {};
+  return std::vector<long>(all.begin() + 59, all.end());
+}
+
+TEST(KeyCommandsRun, HeldMinusLowersTheSpeedByTwoPerFrameToMinusTen) {
+  const std::vector<long> speeds = holdKey("Minus", 70, "scrollSpeed");
+  ASSERT_GE(speeds.size(), 13u);
+  const std::vector<long> want = {-1, -3, -5, -7, -9, -10, -10, -10, -10, -10, -10, -10, -10};
+  EXPECT_EQ(std::vector<long>(speeds.begin(), speeds.begin() + 13), want);
+}
+
+TEST(KeyCommandsRun, HeldEqualsRaisesTheSpeedByOnePerFrameToHundred) {
+  const std::vector<long> speeds = holdKey("Equals", 170, "scrollSpeed");
+  ASSERT_GE(speeds.size(), 110u);
+  for (size_t n = 0; n < 110; ++n) EXPECT_EQ(speeds[n], std::min<long>(2 + n, 100)) << n;
+}
+
+TEST(KeyCommandsRun, SpaceWithKeypadOneInOneFrameGivesABomb) {
+  const test::RunResult r = test::runGame(
+      {.dataDir = miniData(),
+       .script = std::string(kTitleAndSpares) +
+                 "frame 60\npress Space\npress KP1\nframe 61\nrelease Space\nrelease KP1\n"
+                 "frame 63\nclose\n"});
+  const auto live = fieldByFrame(r, "missileLive");
+  ASSERT_GE(live.size(), 60u);
+  EXPECT_EQ(live[58], 0);
+  const std::string& launch = r.trace[59];
+  EXPECT_EQ(test::traceField(launch, "missileLive"), 1);
+  EXPECT_EQ(test::traceField(launch, "bombMode"), 1);
+  EXPECT_EQ(test::traceField(launch, "missileNegX"), test::traceField(launch, "heliNegX"));
+  EXPECT_EQ(test::traceField(launch, "missileNegY"), test::traceField(launch, "heliNegY"));
+}
+
+struct HeldSteer {
+  const char* key;
+  const char* field;
+  long first;  // the read position 99 moved by the key in its first frame
+  long step;   // per frame afterwards, through the driver's rounding
+};
+
+class HeldSteering : public ::testing::TestWithParam<HeldSteer> {};
+
+TEST_P(HeldSteering, MovesEightOneWayAndTwelveTheOther) {
+  const HeldSteer& c = GetParam();
+  const std::vector<long> v = holdKey(c.key, 66, c.field);
+  ASSERT_GE(v.size(), 6u);
+  EXPECT_EQ(v[0], c.first);
+  for (size_t n = 1; n < 6; ++n) EXPECT_EQ(v[n] - v[n - 1], c.step) << n;
+}
+
+const HeldSteer kHeldSteers[] = {
+    {"KP2", "mouseY", 109, 8},
+    {"KP8", "mouseY", 89, -12},
+    {"KP6", "mouseX", 109, 8},
+    {"KP4", "mouseX", 89, -12},
+};
+
+std::string heldSteerName(const ::testing::TestParamInfo<HeldSteer>& p) {
+  return p.param.key;
+}
+
+INSTANTIATE_TEST_SUITE_P(Keypad, HeldSteering, ::testing::ValuesIn(kHeldSteers), heldSteerName);
+
+}  // namespace
+}  // namespace zx
