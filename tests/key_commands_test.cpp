@@ -264,6 +264,13 @@ std::string miniData() {
   return test::writeMiniData(test::tempDir("keys_run"));
 }
 
+test::RunResult run(const std::string& script) {
+  test::RunOptions options;
+  options.dataDir = miniData();
+  options.script = script;
+  return test::runGame(options);
+}
+
 std::vector<long> fieldByFrame(const test::RunResult& r, const char* field) {
   std::vector<long> v;
   for (const auto& line : r.trace) v.push_back(test::traceField(line, field));
@@ -271,12 +278,12 @@ std::vector<long> fieldByFrame(const test::RunResult& r, const char* field) {
 }
 
 TEST(KeyCommandsRun, EscapeThenQuitEndsTheGameAtTheEndOfTheFrame) {
-  const test::RunResult r = test::runGame({.dataDir = miniData(),
-                                           .script = "on-wait key Space\n"  // title
-                                                     "on-wait key Q\n"      // menu
-                                                     "on-wait key Space\n"  // after the read-me
-                                                     "frame 60\n"
-                                                     "press Escape\n"});
+  const test::RunResult r =
+      run("on-wait key Space\n"  // title
+          "on-wait key Q\n"      // menu
+          "on-wait key Space\n"  // after the read-me
+          "frame 60\n"
+          "press Escape\n");
   EXPECT_EQ(r.exitCode, 0);
   ASSERT_GE(r.trace.size(), 2u);
   const std::string& last = r.trace.back();
@@ -284,7 +291,10 @@ TEST(KeyCommandsRun, EscapeThenQuitEndsTheGameAtTheEndOfTheFrame) {
   EXPECT_EQ(test::traceField(last, "quitRequested"), 1);
   EXPECT_EQ(test::traceField(last, "escapeKey"), 1);
   EXPECT_EQ(test::traceField(r.trace[r.trace.size() - 2], "quitRequested"), 0);
-  EXPECT_NE(r.console.find("read me line 1"), std::string::npos);
+  // The read-me was printed after the game.
+  const std::string readMe = test::readFile(miniData() + "/read.me");
+  const std::string firstLine = readMe.substr(0, readMe.find_first_of("\r\n"));
+  EXPECT_NE(r.console.find(firstLine), std::string::npos);
 }
 
 // Runs with `held` pressed at frame 60 and released at `releaseAt`, and returns the values of
@@ -293,7 +303,7 @@ std::vector<long> holdKey(const char* held, int releaseAt, const char* field) {
   std::ostringstream script;
   script << kTitleAndSpares << "frame 60\npress " << held << "\nframe " << releaseAt << "\nrelease "
          << held << "\nframe " << releaseAt + 3 << "\nclose\n";
-  const test::RunResult r = test::runGame({.dataDir = miniData(), .script = script.str()});
+  const test::RunResult r = run(script.str());
   EXPECT_EQ(r.exitCode, 0);
   std::vector<long> all = fieldByFrame(r, field);
   EXPECT_GE(all.size(), size_t(releaseAt + 2));
@@ -315,11 +325,10 @@ TEST(KeyCommandsRun, HeldEqualsRaisesTheSpeedByOnePerFrameToHundred) {
 }
 
 TEST(KeyCommandsRun, SpaceWithKeypadOneInOneFrameGivesABomb) {
-  const test::RunResult r = test::runGame(
-      {.dataDir = miniData(),
-       .script = std::string(kTitleAndSpares) +
-                 "frame 60\npress Space\npress KP1\nframe 61\nrelease Space\nrelease KP1\n"
-                 "frame 63\nclose\n"});
+  const test::RunResult r =
+      run(std::string(kTitleAndSpares) +
+          "frame 60\npress Space\npress KP1\nframe 61\nrelease Space\nrelease KP1\n"
+          "frame 63\nclose\n");
   const auto live = fieldByFrame(r, "missileLive");
   ASSERT_GE(live.size(), 60u);
   EXPECT_EQ(live[58], 0);

@@ -81,7 +81,7 @@ PaletteBytes buildPalette() {
   ramp(p, pal::kRed, {{20, 2, 2}, {44, 6, 4}, {63, 24, 16}});
   // Rocket streaks 201..208: white-hot to orange-red.
   ramp(p, pal::kRocket, {{63, 63, 56}, {63, 56, 20}, {63, 36, 4}, {63, 20, 2}});
-  ramp(p, pal::kHeli, {{4, 8, 6}, {10, 17, 12}, {19, 28, 20}, {32, 42, 30}, {50, 58, 44}});
+  ramp(p, pal::kHeli, {{6, 9, 8}, {14, 20, 16}, {26, 34, 28}, {40, 48, 40}, {56, 62, 54}});
   ramp(p, pal::kCloud, {{30, 34, 40}, {44, 47, 52}, {55, 57, 60}, {63, 63, 63}});
   // Menu frame: a bevelled steel band, dark at both edges, bright in the middle.
   ramp(p, pal::kFrame,

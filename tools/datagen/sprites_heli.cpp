@@ -11,9 +11,9 @@ enum HeliMat { kBody, kGlass, kBlade, kMetal, kPod, kHub, kDark };
 
 std::vector<Material> heliMaterials() {
   return {
-      {pal::kHeli, 0.58, 0.95, 0.10},   // body
+      {pal::kHeli, 0.66, 0.95, 0.10},   // body
       {pal::kGlass, 0.42, 1.00, 0.45},  // canopy
-      {pal::kGrey, 0.28, 0.55, 0.08},   // rotor blades
+      {pal::kGrey, 0.40, 0.55, 0.08},   // rotor blades
       {pal::kGrey, 0.50, 0.90, 0.10},   // engine metal
       {pal::kOlive, 0.45, 0.90, 0.10},  // rocket pods
       {pal::kGrey, 0.45, 0.90, 0.20},   // rotor hub
