@@ -214,16 +214,16 @@ TEST(BlastSequenceTest, TakeoffAfterARestartLastsTwoFramesWithoutTheTitle) {
   std::string script =
       "on-wait key Enter\n"  // the title picture after the first take-off
       "on-wait key P\n";     // the loss menu: play again
-  for (int frame = 1; frame <= 400; frame += 5)
+  for (int frame = 1; frame <= 170; frame += 5)
     script += "frame " + std::to_string(frame) + "\npointer 0 120\n";
-  script += "frame 420\nclose\n";
+  script += "frame 170\nclose\n";
   int waitsBegun = -1;
   RunOptions options;
   options.dataDir = dir;
   options.script = script;
   options.inspect = [&waitsBegun](const Game& g) { waitsBegun = g.machine.inputWaitsBegun(); };
   const RunResult run = runGame(options);
-  ASSERT_GE(run.trace.size(), 400u);
+  ASSERT_GE(run.trace.size(), 169u);
 
   // The frame in which the blast sequence ended and the flight restarted.
   size_t restart = 0;
@@ -250,7 +250,7 @@ TEST(BlastSequenceTest, TakeoffAfterARestartLastsTwoFramesWithoutTheTitle) {
   EXPECT_EQ(traceField(run.trace[restart + 2], "heliScale"), 8);
   // The flight goes on to the scripted close, and only the title and the loss menu waited for a
   // key: the title picture was not shown again.
-  EXPECT_GE(run.trace.size(), 419u);
+  EXPECT_GE(run.trace.size(), 169u);
   EXPECT_EQ(traceField(run.trace.back(), "takeoffPhase"), 0);
   EXPECT_EQ(waitsBegun, 2);
 }

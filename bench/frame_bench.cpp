@@ -1,0 +1,98 @@
+// The cost of one frame of game work and of one present, beside the least the machine needs to
+// move the bytes a frame must move: the terrain window read from the file and one copy of it.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/program_end.h"
+#include "platform/screen_render.h"
+#include "shell/game.h"
+#include "sortie/sortie.h"
+#include "sortie/sortie_loop.h"
+
+namespace {
+
+// A flight on the generated data, headless and unpaced; the menu and the pictures are answered.
+struct Flight {
+  Flight() : previous(std::filesystem::current_path()) {
+    std::filesystem::current_path(ZX_BENCH_DATA_DIR);
+    zx::host::Script script;
+    for (int n = 0; n < 100000; ++n) {
+      zx::host::ScriptEvent e;
+      e.kind = zx::host::ScriptEvent::Kind::Key;
+      e.key = zx::platform::findPcKey("P");
+      script.onWait.push_back(e);
+    }
+    host = std::make_unique<zx::host::HeadlessHost>(std::move(script), 0);
+    zx::platform::MachineOptions mo;
+    mo.consoleMirror = nullptr;
+    machine = std::make_unique<zx::platform::Machine>(*host, mo);
+    game = std::make_unique<zx::Game>(*machine);
+    game->keyboard.startUp();
+    so = std::make_unique<zx::Sortie>(*game);
+    zx::StartSortie(*so);
+    for (int f = 0; f < 60; ++f) zx::RunFrame(*so);  // past the take-off
+  }
+  ~Flight() {
+    so.reset();
+    game.reset();
+    machine.reset();
+    host.reset();
+    std::filesystem::current_path(previous);
+  }
+  std::filesystem::path previous;
+  std::unique_ptr<zx::host::HeadlessHost> host;
+  std::unique_ptr<zx::platform::Machine> machine;
+  std::unique_ptr<zx::Game> game;
+  std::unique_ptr<zx::Sortie> so;
+};
+
+void BM_GameFrame(benchmark::State& state) {
+  Flight flight;
+  for (auto _ : state) {
+    zx::RunFrame(*flight.so);
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_GameFrame)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_PresentConversion(benchmark::State& state) {
+  zx::platform::VideoMemory video;
+  zx::platform::Dac dac;
+  for (size_t n = 0; n < video.bytes.size(); ++n) video.bytes[n] = static_cast<uint8_t>(n * 7);
+  std::vector<uint32_t> pixels(64000);
+  for (auto _ : state) {
+    zx::platform::renderGraphics(video, dac, std::span<uint32_t, 64000>(pixels.data(), 64000));
+    benchmark::DoNotOptimize(pixels.data());
+  }
+}
+BENCHMARK(BM_PresentConversion)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The least a frame must do: read its 64,000-byte terrain window from the file and copy it once.
+void BM_LeastCost(benchmark::State& state) {
+  const std::string path = std::string(ZX_BENCH_DATA_DIR) + "/tt8.vcx";
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) {
+    state.SkipWithError("no terrain file");
+    return;
+  }
+  std::vector<uint8_t> window(64000), screen(65536);
+  long row = 100;
+  for (auto _ : state) {
+    std::fseek(f, 4 + row * 320, SEEK_SET);
+    benchmark::DoNotOptimize(std::fread(window.data(), 1, window.size(), f));
+    std::memcpy(screen.data(), window.data(), window.size());
+    benchmark::ClobberMemory();
+    row = row % 2000 + 1;
+  }
+  std::fclose(f);
+}
+BENCHMARK(BM_LeastCost)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
