@@ -2,6 +2,8 @@
 // the way the game reads and draws it.
 #include <gtest/gtest.h>
 
+#include "support/game_run.h"
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -26,8 +28,8 @@ uint16_t word(const std::vector<uint8_t>& b, size_t at) {
 class DataDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* dir = std::getenv("ZX_DATA_DIR");
-    if (dir == nullptr || *dir == '\0') GTEST_SKIP() << "ZX_DATA_DIR is not set";
+    const std::string dir = zx::test::dataDir();
+    if (!fs::exists(fs::path(dir) / "tt8.vcx")) GTEST_SKIP() << "no generated data in " << dir;
     data = dir;
   }
   fs::path data;

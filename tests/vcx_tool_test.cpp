@@ -1,6 +1,8 @@
 // The vcx picture tool, run as a program: conversions keep every byte, bad input fails loudly.
 #include <gtest/gtest.h>
 
+#include "support/game_run.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -87,8 +89,8 @@ TEST_F(VcxToolTest, TopngThenFrompngGivesTheSameBytes) {
 }
 
 TEST_F(VcxToolTest, EveryGeneratedPictureSurvivesTheRoundTrip) {
-  const char* data = std::getenv("ZX_DATA_DIR");
-  if (data == nullptr || *data == '\0') GTEST_SKIP() << "ZX_DATA_DIR is not set";
+  const std::string data = zx::test::dataDir();
+  if (!fs::exists(fs::path(data) / "tt8.vcx")) GTEST_SKIP() << "no generated data in " << data;
   const fs::path pal = fs::path(data) / "tt5.pal";
   int seen = 0;
   for (const auto& entry : fs::directory_iterator(data)) {
