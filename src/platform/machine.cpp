@@ -12,7 +12,8 @@ constexpr uint16_t kHeapSegment = 0x0A11;
 // during the longer pauses of the intro and the menu).
 constexpr uint32_t kDelaySliceMs = 10;
 
-uint64_t retraceStart(uint64_t period) { return period * kPitHz / kRefreshHz; }
+// Rounded up, so that the period of a retrace's first tick is that retrace's own.
+uint64_t retraceStart(uint64_t period) { return (period * kPitHz + kRefreshHz - 1) / kRefreshHz; }
 uint64_t periodOf(uint64_t tick) { return tick * kRefreshHz / kPitHz; }
 
 // ANSI foreground sequences for the 16 text colours.
