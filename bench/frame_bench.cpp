@@ -18,6 +18,12 @@
 
 namespace {
 
+// Bytes a frame of the flight read, measured by BM_GameFrame for BM_LeastCost.
+uint64_t& bytesPerFrame() {
+  static uint64_t bytes = 64000;
+  return bytes;
+}
+
 // A flight on the generated data, headless and unpaced; the menu and the pictures are answered.
 struct Flight {
   Flight() : previous(std::filesystem::current_path()) {
@@ -35,6 +41,7 @@ struct Flight {
     machine = std::make_unique<zx::platform::Machine>(*host, mo);
     game = std::make_unique<zx::Game>(*machine);
     game->keyboard.startUp();
+    game->keyboard.remove();  // as the program does before the intro
     so = std::make_unique<zx::Sortie>(*game);
     zx::StartSortie(*so);
     for (int f = 0; f < 60; ++f) zx::RunFrame(*so);  // past the take-off
@@ -54,10 +61,22 @@ struct Flight {
 };
 
 void BM_GameFrame(benchmark::State& state) {
-  Flight flight;
-  for (auto _ : state) {
-    zx::RunFrame(*flight.so);
-    benchmark::ClobberMemory();
+  try {
+    Flight flight;
+    const uint64_t before = flight.machine->files().bytesRead();
+    uint64_t frames = 0;
+    for (auto _ : state) {
+      zx::RunFrame(*flight.so);
+      benchmark::ClobberMemory();
+      ++frames;
+    }
+    if (frames > 0) {
+      bytesPerFrame() = (flight.machine->files().bytesRead() - before) / frames;
+      state.counters["bytes_read"] = static_cast<double>(bytesPerFrame());
+    }
+  } catch (const zx::platform::ProgramEnd& end) {
+    state.SkipWithError(("the flight ended: " + end.finalLine + end.reason + " code " +
+                         std::to_string(end.code)).c_str());
   }
 }
 BENCHMARK(BM_GameFrame)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -74,7 +93,8 @@ void BM_PresentConversion(benchmark::State& state) {
 }
 BENCHMARK(BM_PresentConversion)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The least a frame must do: read its 64,000-byte terrain window from the file and copy it once.
+// The least a frame must do: read as many bytes as a frame of the flight reads (its terrain
+// window and the sprite bands it draws) and copy the 64,000-byte window once.
 void BM_LeastCost(benchmark::State& state) {
   const std::string path = std::string(ZX_BENCH_DATA_DIR) + "/tt8.vcx";
   std::FILE* f = std::fopen(path.c_str(), "rb");
@@ -82,14 +102,18 @@ void BM_LeastCost(benchmark::State& state) {
     state.SkipWithError("no terrain file");
     return;
   }
-  std::vector<uint8_t> window(64000), screen(65536);
+  const uint64_t bytes = bytesPerFrame();
+  std::vector<uint8_t> window(bytes), screen(65536);
   long row = 100;
   for (auto _ : state) {
     std::fseek(f, 4 + row * 320, SEEK_SET);
     benchmark::DoNotOptimize(std::fread(window.data(), 1, window.size(), f));
-    std::memcpy(screen.data(), window.data(), window.size());
+    std::memcpy(screen.data(), window.data(), 64000);
     benchmark::ClobberMemory();
     row = row % 2000 + 1;
+  }
+  state.counters["bytes_read"] = static_cast<double>(bytes);
+  {
   }
   std::fclose(f);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "support/game_run.h"
+#include "support/mini_data.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -36,16 +37,10 @@ class DataDirTest : public ::testing::Test {
 };
 
 TEST_F(DataDirTest, EveryFileTheGameOpensIsThere) {
-  const char* const names[] = {
-      "made.vcx",     "title1.vcx",   "HELP1.VCX",    "tt8.vcx",      "orbc62.vcx",
-      "cop1.vcx",     "orbc66.vcx",   "orbc63.vcx",   "bul1.vcx",     "m1.vcx",
-      "b1.vcx",       "b2.vcx",       "b3.vcx",       "b4.vcx",       "orb12ex1.vcx",
-      "orb12ex2.vcx", "orb12ex3.vcx", "orb12ex4.vcx", "orb12ex5.vcx", "orb12cb1.vcx",
-      "orb12cb2.vcx", "orblowup.vcx", "smoke1.vcx",   "smoke2.vcx",   "smoke3.vcx",
-      "clouds.vcx",   "orb1.vcx",     "grnd2air.vcx", "ob5.vcx",      "orb13.vcx",
-      "jet1.vcx",     "orb12.vcx",    "orb6.vcx",     "tank1.vcx",    "tt5.pal",
-      "tt8.zon",      "read.me"};
-  for (const char* name : names) EXPECT_TRUE(fs::is_regular_file(data / name)) << name;
+  for (const std::string& name : zx::test::pictureFiles())
+    EXPECT_TRUE(fs::is_regular_file(data / name)) << name;
+  for (const char* name : {"tt5.pal", "tt8.zon", "read.me"})
+    EXPECT_TRUE(fs::is_regular_file(data / name)) << name;
 }
 
 // Every picture with the largest subsampling step any object draws it with. The band buffer of

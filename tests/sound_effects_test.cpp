@@ -48,8 +48,7 @@ uint64_t waited(uint32_t shortWaits, uint32_t longWaits) {
 }
 
 SpeakerEvent eventOf(uint64_t start, const Change& c) {
-  return {start + waited(c.shortWaits, c.longWaits), c.kind,
-          c.hz ? divisorOf(c.hz) : uint16_t{0}};
+  return {start + waited(c.shortWaits, c.longWaits), c.kind, c.hz ? divisorOf(c.hz) : uint16_t{0}};
 }
 
 class SoundEffectsTest : public ::testing::Test {
@@ -111,37 +110,43 @@ void play(Sortie& so, Effect e) {
 
 TEST_F(SoundEffectsTest, TonesAndWaits) {
   const EffectCase cases[] = {
-      {"shot", Effect::kShot, 1, 1, {{0, 0, kStart, 200}, {1, 0, kStop, 0}}, 2, false},
-      {"shot, sound off", Effect::kShot, 1, 0, {}, 2, false},
-      {"bomb step 1", Effect::kBomb, 1, 1, {{0, 0, kStart, 1300}, {1, 0, kStop, 0}}, 2, false},
-      {"bomb step 10", Effect::kBomb, 10, 1, {{0, 0, kStart, 400}, {1, 0, kStop, 0}}, 2, false},
+      {"shot", Effect::kShot, 1, 1, {{0, 0, kStart, 200}, {1, 0, kStop, 0}}, 0, false},
+      {"shot, sound off", Effect::kShot, 1, 0, {}, 0, false},
+      {"bomb step 1", Effect::kBomb, 1, 1, {{0, 0, kStart, 1300}, {1, 0, kStop, 0}}, 0, false},
+      {"bomb step 10", Effect::kBomb, 10, 1, {{0, 0, kStart, 400}, {1, 0, kStop, 0}}, 0, false},
       {"bomb step 11",
        Effect::kBomb,
        11,
        1,
        {{0, 0, kStart, 300}, {1, 0, kStop, 0}, {1, 0, kStart, 90}, {1, 1, kStop, 0}},
-       22,
+       1,
        false},
       {"bomb step 14: no first tone, then 60 Hz",
        Effect::kBomb,
        14,
        1,
        {{1, 0, kStart, 60}, {1, 1, kStop, 0}},
-       22,
+       1,
        false},
-      {"bomb step 14, sound off", Effect::kBomb, 14, 0, {}, 22, false},
-      {"missile step 1", Effect::kMissile, 1, 1, {{0, 0, kStart, 6500}}, 2, true},
-      {"missile step 10", Effect::kMissile, 10, 1, {{0, 0, kStart, 2000}}, 2, true},
+      {"bomb step 14, sound off", Effect::kBomb, 14, 0, {}, 1, false},
+      {"missile step 1", Effect::kMissile, 1, 1, {{0, 0, kStart, 6500}}, 0, true},
+      {"missile step 10", Effect::kMissile, 10, 1, {{0, 0, kStart, 2000}}, 0, true},
       {"missile step 11",
        Effect::kMissile,
        11,
        1,
        {{0, 0, kStart, 1500}, {1, 0, kStop, 0}, {1, 0, kStart, 90}, {1, 1, kStop, 0}},
-       22,
+       1,
        false},
-      {"missile step 14", Effect::kMissile, 14, 1, {{1, 0, kStart, 60}, {1, 1, kStop, 0}}, 22, false},
-      {"missile step 3, sound off", Effect::kMissile, 3, 0, {}, 2, false},
-      {"missile step 12, sound off", Effect::kMissile, 12, 0, {}, 22, false},
+      {"missile step 14",
+       Effect::kMissile,
+       14,
+       1,
+       {{1, 0, kStart, 60}, {1, 1, kStop, 0}},
+       1,
+       false},
+      {"missile step 3, sound off", Effect::kMissile, 3, 0, {}, 0, false},
+      {"missile step 12, sound off", Effect::kMissile, 12, 0, {}, 1, false},
   };
   for (const EffectCase& c : cases) {
     SCOPED_TRACE(c.name);

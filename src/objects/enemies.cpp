@@ -4,8 +4,9 @@
 #include "objects/enemies.h"
 
 #include <array>
-#include <string>
+#include <string_view>
 
+#include "platform/files.h"
 #include "shell/game.h"
 #include "sortie/sortie.h"
 #include "video/pictures.h"
@@ -92,7 +93,7 @@ uint16_t DrawEnemyCraft(Sortie& so, std::string_view name, int16_t x, int16_t y)
   const int16_t s = static_cast<int16_t>(so.enemyDepth + so.enemyDepthBias);
   // The step is never below 2 in play; a smaller one is drawn with step 1 rather than divide by 0.
   const int16_t step = s < 1 ? int16_t{1} : s;
-  OpenSpriteFile(so, name);
+  OpenSpriteFile(so, name.substr(0, platform::kMaxFileName));
   const int16_t w = static_cast<int16_t>(so.sprite.width);
   const int16_t h = static_cast<int16_t>(so.sprite.height);
   const int16_t cols = static_cast<int16_t>(w / step);

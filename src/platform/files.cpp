@@ -86,6 +86,7 @@ uint32_t Files::readBlockCounted(File& f, void* buffer, uint32_t n) {
   if (n == 0) return 0;
   size_t got = std::fread(buffer, 1, n, fp);
   if (std::ferror(fp)) runtimeError(kErrDiskRead, kFileSegment, kOpRead);
+  bytesRead_ += got;
   return static_cast<uint32_t>(got);
 }
 

@@ -64,6 +64,9 @@ class Files {
   int32_t fileSize(File& f);
   int32_t filePosition(File& f);
 
+  // Bytes delivered by block reads so far (for the benchmarks).
+  uint64_t bytesRead() const { return bytesRead_; }
+
   // Reads the next line (at most 255 characters are kept, the rest of the line is skipped).
   std::string readLine(File& f);
   // True at the end of the file or when the next character is 26 (end-of-text mark).
@@ -73,6 +76,7 @@ class Files {
   void open(File& f, std::string_view name, bool text);
   std::FILE* require(File& f, bool text);
   uint16_t ioResult_ = 0;
+  uint64_t bytesRead_ = 0;
 };
 
 }  // namespace zx::platform
