@@ -30,6 +30,12 @@ class AreaScaler {
     dstH_ = dstH;
     columns_ = taps(srcW, dstW);
     rows_ = taps(srcH, dstH);
+    columnIndex_.resize(columns_.size());
+    columnsPure_ = true;
+    for (size_t x = 0; x < columns_.size(); ++x) {
+      columnIndex_[x] = columns_[x].index;
+      if (columns_[x].weight != 0) columnsPure_ = false;
+    }
     rowA_.assign(static_cast<size_t>(dstW), 0);
     rowB_.assign(static_cast<size_t>(dstW), 0);
   }
@@ -51,7 +57,7 @@ class AreaScaler {
         continue;
       }
       const uint32_t* second = scaledRow(src, t.index + 1);
-      for (int x = 0; x < dstW_; ++x) out[x] = blend(first[x], second[x], t.weight);
+      blendRow(first, second, out, dstW_, t.weight);
     }
   }
 
@@ -106,6 +112,11 @@ class AreaScaler {
     cachedB_ = index;
     const uint32_t* in = src + static_cast<ptrdiff_t>(index) * srcW_;
     uint32_t* out = rowB_.data();
+    if (columnsPure_) {  // a whole multiple across: no blending, no branch
+      const int* columns = columnIndex_.data();
+      for (int x = 0; x < dstW_; ++x) out[x] = in[columns[x]];
+      return out;
+    }
     for (int x = 0; x < dstW_; ++x) {
       const Tap& t = columns_[static_cast<size_t>(x)];
       out[x] = t.weight == 0 ? in[t.index] : blend(in[t.index], in[t.index + 1], t.weight);
@@ -113,8 +124,15 @@ class AreaScaler {
     return out;
   }
 
+  static void blendRow(const uint32_t* __restrict a, const uint32_t* __restrict b,
+                       uint32_t* __restrict out, int n, uint32_t w) {
+    for (int x = 0; x < n; ++x) out[x] = blend(a[x], b[x], w);
+  }
+
   int srcW_ = 0, srcH_ = 0, dstW_ = 0, dstH_ = 0;
   std::vector<Tap> columns_, rows_;
+  std::vector<int> columnIndex_;
+  bool columnsPure_ = true;
   std::vector<uint32_t> rowA_, rowB_;
   int cachedA_ = -1, cachedB_ = -1;
 };
