@@ -16,6 +16,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace zx::host {
 
 class AreaScaler {
@@ -47,18 +51,20 @@ class AreaScaler {
   // pixels apart; exactly dstW x dstH pixels are written.
   void scale(const uint32_t* src, uint32_t* dst, ptrdiff_t dstPitch) {
     cachedA_ = cachedB_ = -1;
-    const size_t rowBytes = static_cast<size_t>(dstW_) * sizeof(uint32_t);
     for (int y = 0; y < dstH_; ++y) {
       const Tap& t = rows_[static_cast<size_t>(y)];
       uint32_t* out = dst + y * dstPitch;
       const uint32_t* first = scaledRow(src, t.index);
       if (t.weight == 0) {
-        std::memcpy(out, first, rowBytes);
+        copyRow(first, out, dstW_);
         continue;
       }
       const uint32_t* second = scaledRow(src, t.index + 1);
       blendRow(first, second, out, dstW_, t.weight);
     }
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed stores are done before the pixels are handed on
+#endif
   }
 
   // The mix of two pixels with `w` 256ths of `b`, each channel rounded down.
@@ -124,9 +130,40 @@ class AreaScaler {
     return out;
   }
 
-  static void blendRow(const uint32_t* __restrict a, const uint32_t* __restrict b,
-                       uint32_t* __restrict out, int n, uint32_t w) {
-    for (int x = 0; x < n; ++x) out[x] = blend(a[x], b[x], w);
+  // Copies a row with stores that bypass the cache: the window's pixels are read next by the
+  // display server, not by this program.
+  static void copyRow(const uint32_t* in, uint32_t* out, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15u) != 0; ++x) out[x] = in[x];
+    for (; x + 4 <= n; x += 4)
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + x),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x)));
+#endif
+    for (; x < n; ++x) out[x] = in[x];
+  }
+
+  // blend() over a row; four pixels at a time where SSE2 is there, with the same results.
+  static void blendRow(const uint32_t* a, const uint32_t* b, uint32_t* out, int n, uint32_t w) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
+    const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w));
+    // Each channel in 16 bits: a * (256 - w) + b * w is at most 255 * 256, so nothing overflows.
+    auto mix = [&](__m128i pa, __m128i pb) {
+      const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pa, wa), _mm_mullo_epi16(pb, wb));
+      return _mm_srli_epi16(sum, 8);
+    };
+    for (; x + 4 <= n; x += 4) {
+      const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
+      const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
+      const __m128i lo = mix(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero));
+      const __m128i hi = mix(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) out[x] = blend(a[x], b[x], w);
   }
 
   int srcW_ = 0, srcH_ = 0, dstW_ = 0, dstH_ = 0;

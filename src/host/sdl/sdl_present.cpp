@@ -1,6 +1,12 @@
 #include "host/sdl/sdl_present.h"
 
 #include <array>
+#include <ctime>
+#include <cstdio>
+#include <algorithm>
+static double tcpu(){timespec t; clock_gettime(CLOCK_THREAD_CPUTIME_ID,&t); return t.tv_sec*1e3+t.tv_nsec/1e6;}
+struct Dbg{std::vector<double> a,b,c,d; ~Dbg(){auto m=[](std::vector<double>v){if(v.empty())return 0.0;std::sort(v.begin(),v.end());return v[v.size()/2];}; std::fprintf(stderr,"DBG fill/lock %.3f scale %.3f update %.3f private %.3f\n",m(a),m(b),m(c),m(d));}};
+static Dbg dbg;
 #include <cstring>
 #include <string_view>
 
@@ -30,12 +36,15 @@ class SurfacePresenter final : public Presenter {
     // After a resize (a new surface) or a change of picture size the bars are drawn afresh and
     // the whole window is sent; otherwise only the picture's rectangle.
     const bool whole = s != lastSurface_ || s->w != lastW_ || s->h != lastH_ || !(r == lastRect_);
+    double t0=tcpu();
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     const uint32_t format = s->format->format;
     auto* base = static_cast<uint8_t*>(s->pixels);
     const int bpp = s->format->BytesPerPixel;
     uint8_t* at = base + static_cast<ptrdiff_t>(r.y) * s->pitch + static_cast<ptrdiff_t>(r.x) * bpp;
+    static std::vector<uint32_t> priv(2000*2000); double tp0=tcpu(); scaler_.scale(pixels, priv.data(), r.w); dbg.d.push_back(tcpu()-tp0);
+    double t1=tcpu();
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
       // The screen's own layout: scale straight into the window.
       scaler_.scale(pixels, reinterpret_cast<uint32_t*>(at), s->pitch / 4);
@@ -46,12 +55,14 @@ class SurfacePresenter final : public Presenter {
                         s->pitch);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
+    double t2=tcpu();
     if (whole) {
       SDL_UpdateWindowSurface(window_);
     } else {
       const SDL_Rect rect{r.x, r.y, r.w, r.h};
       SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
     }
+    double t3=tcpu(); dbg.a.push_back(t1-t0); dbg.b.push_back(t2-t1); dbg.c.push_back(t3-t2);
     lastSurface_ = s;
     lastW_ = s->w;
     lastH_ = s->h;
