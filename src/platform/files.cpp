@@ -15,6 +15,8 @@ constexpr uint16_t kFileSegment = 0x0F1E;
 enum FileOp : uint16_t { kOpClose = 0x10, kOpRead = 0x20, kOpSeek = 0x30, kOpSize = 0x40,
                          kOpPos = 0x50, kOpReadLine = 0x60 };
 
+constexpr size_t kReadBufferBytes = 64 * 1024;
+
 uint16_t ioErrorFromErrno(int err) {
   switch (err) {
     case ENOENT: return 2;
@@ -61,6 +63,10 @@ void Files::open(File& f, std::string_view name, bool text) {
     ioResult_ = 5;
     return;
   }
+  // Sprites are read band by band many times a frame: a large buffer turns the dozens of small
+  // band reads of a picture into a few reads of the file.
+  if (!f.buffer_) f.buffer_ = std::make_unique<char[]>(kReadBufferBytes);
+  std::setvbuf(fp, f.buffer_.get(), _IOFBF, kReadBufferBytes);
   f.fp_ = fp;
   ioResult_ = 0;
 }

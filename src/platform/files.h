@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,7 @@ class File {
  private:
   friend class Files;
   std::FILE* fp_ = nullptr;
+  std::unique_ptr<char[]> buffer_;  // the read buffer, kept across re-opens of the record
   std::string name_;
   bool text_ = false;
 };

@@ -5,7 +5,11 @@
 // each source pixel by the share of the target pixel it covers: a target pixel inside one source
 // pixel takes its colour unchanged, and only the target pixels that straddle an edge blend the
 // two neighbours. So rows and columns stay even (no pixel one row taller than the next) and
-// pixels stay sharp. At whole multiples nothing is blended at all.
+// pixels stay sharp. At whole multiples nothing is blended at all. A target smaller than the
+// source takes the source pixel under each target pixel's centre.
+//
+// The source is either 32-bit pixels or palette indices with their colour table (the graphics
+// screen straight from video memory, without a converted copy in between).
 //
 // The class lives in its header, with no window library, so that the benchmarks measure the
 // very code the window runs.
@@ -13,7 +17,7 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
+#include <utility>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -35,13 +39,17 @@ class AreaScaler {
     columns_ = taps(srcW, dstW);
     rows_ = taps(srcH, dstH);
     columnIndex_.resize(columns_.size());
-    columnsPure_ = true;
+    bool pure = true;
     for (size_t x = 0; x < columns_.size(); ++x) {
       columnIndex_[x] = columns_[x].index;
-      if (columns_[x].weight != 0) columnsPure_ = false;
+      if (columns_[x].weight != 0) pure = false;
     }
-    rowA_.assign(static_cast<size_t>(dstW), 0);
-    rowB_.assign(static_cast<size_t>(dstW), 0);
+    repeat_ = pure && dstW % srcW == 0 ? dstW / srcW : 0;
+    gather_ = pure && repeat_ == 0;
+    // Room for the whole-multiple path's stores of four pixels past the row's end.
+    rowA_.assign(static_cast<size_t>(dstW) + 4, 0);
+    rowB_.assign(static_cast<size_t>(dstW) + 4, 0);
+    source_.assign(static_cast<size_t>(srcW), 0);
   }
 
   int dstWidth() const { return dstW_; }
@@ -50,21 +58,19 @@ class AreaScaler {
   // Scales `src` (srcW * srcH pixels, rows top to bottom) into `dst`, whose rows are `dstPitch`
   // pixels apart; exactly dstW x dstH pixels are written.
   void scale(const uint32_t* src, uint32_t* dst, ptrdiff_t dstPitch) {
-    cachedA_ = cachedB_ = -1;
-    for (int y = 0; y < dstH_; ++y) {
-      const Tap& t = rows_[static_cast<size_t>(y)];
-      uint32_t* out = dst + y * dstPitch;
-      const uint32_t* first = scaledRow(src, t.index);
-      if (t.weight == 0) {
-        copyRow(first, out, dstW_);
-        continue;
-      }
-      const uint32_t* second = scaledRow(src, t.index + 1);
-      blendRow(first, second, out, dstW_, t.weight);
-    }
-#if defined(__SSE2__)
-    _mm_sfence();  // the streamed stores are done before the pixels are handed on
-#endif
+    scaleRows([&](int row) { return src + static_cast<ptrdiff_t>(row) * srcW_; }, dst, dstPitch);
+  }
+
+  // The same from palette indices (srcW * srcH bytes) and their 256 colours.
+  void scale(const uint8_t* indices, const uint32_t* colours, uint32_t* dst, ptrdiff_t dstPitch) {
+    scaleRows(
+        [&](int row) {
+          const uint8_t* in = indices + static_cast<ptrdiff_t>(row) * srcW_;
+          uint32_t* out = source_.data();
+          for (int x = 0; x < srcW_; ++x) out[x] = colours[in[x]];
+          return static_cast<const uint32_t*>(out);
+        },
+        dst, dstPitch);
   }
 
   // The mix of two pixels with `w` 256ths of `b`, each channel rounded down.
@@ -108,26 +114,61 @@ class AreaScaler {
     return out;
   }
 
-  // The source row `index` scaled horizontally; the two most recent rows are kept.
-  const uint32_t* scaledRow(const uint32_t* src, int index) {
+  // `sourceRow(i)` gives source row i as 32-bit pixels.
+  template <typename SourceRow>
+  void scaleRows(SourceRow sourceRow, uint32_t* dst, ptrdiff_t dstPitch) {
+    cachedA_ = cachedB_ = -1;
+    for (int y = 0; y < dstH_; ++y) {
+      const Tap& t = rows_[static_cast<size_t>(y)];
+      uint32_t* out = dst + y * dstPitch;
+      const uint32_t* first = scaledRow(sourceRow, t.index);
+      if (t.weight == 0) {
+        copyRow(first, out, dstW_);
+        continue;
+      }
+      const uint32_t* second = scaledRow(sourceRow, t.index + 1);
+      blendRow(first, second, out, dstW_, t.weight);
+    }
+#if defined(__SSE2__)
+    _mm_sfence();  // the streamed stores are done before the pixels are handed on
+#endif
+  }
+
+  // The source row `index` scaled across; the two most recent rows are kept. Rows are asked for
+  // top to bottom, each at most one below the lowest asked before, so the row replaced is never
+  // one still in use.
+  template <typename SourceRow>
+  const uint32_t* scaledRow(SourceRow& sourceRow, int index) {
     if (index == cachedA_) return rowA_.data();
     if (index == cachedB_) return rowB_.data();
-    // Replace the older of the two: rows are asked for top to bottom.
     std::swap(rowA_, rowB_);
     std::swap(cachedA_, cachedB_);
     cachedB_ = index;
-    const uint32_t* in = src + static_cast<ptrdiff_t>(index) * srcW_;
+    const uint32_t* in = sourceRow(index);
     uint32_t* out = rowB_.data();
-    if (columnsPure_) {  // a whole multiple across: no blending, no branch
+    if (repeat_ > 0) {  // a whole multiple across: each pixel stored repeat_ times, 4 at a time
+      for (int x = 0; x < srcW_; ++x) fill(out + x * repeat_, in[x], repeat_);
+    } else if (gather_) {
       const int* columns = columnIndex_.data();
       for (int x = 0; x < dstW_; ++x) out[x] = in[columns[x]];
-      return out;
-    }
-    for (int x = 0; x < dstW_; ++x) {
-      const Tap& t = columns_[static_cast<size_t>(x)];
-      out[x] = t.weight == 0 ? in[t.index] : blend(in[t.index], in[t.index + 1], t.weight);
+    } else {
+      for (int x = 0; x < dstW_; ++x) {
+        const Tap& t = columns_[static_cast<size_t>(x)];
+        out[x] = t.weight == 0 ? in[t.index] : blend(in[t.index], in[t.index + 1], t.weight);
+      }
     }
     return out;
+  }
+
+  // Stores `n` copies of `v` (and up to three more after them, overwritten by the next pixel or
+  // falling into the row's spare room).
+  static void fill(uint32_t* out, uint32_t v, int n) {
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(v));
+    for (int k = 0; k < n; k += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(out + k), four);
+#else
+    for (int k = 0; k < n; ++k) out[k] = v;
+#endif
   }
 
   // Copies a row with stores that bypass the cache: the window's pixels are read next by the
@@ -155,12 +196,14 @@ class AreaScaler {
       const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pa, wa), _mm_mullo_epi16(pb, wb));
       return _mm_srli_epi16(sum, 8);
     };
+    for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15u) != 0; ++x)
+      out[x] = blend(a[x], b[x], w);
     for (; x + 4 <= n; x += 4) {
       const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
       const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
       const __m128i lo = mix(_mm_unpacklo_epi8(va, zero), _mm_unpacklo_epi8(vb, zero));
       const __m128i hi = mix(_mm_unpackhi_epi8(va, zero), _mm_unpackhi_epi8(vb, zero));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; x < n; ++x) out[x] = blend(a[x], b[x], w);
@@ -169,8 +212,10 @@ class AreaScaler {
   int srcW_ = 0, srcH_ = 0, dstW_ = 0, dstH_ = 0;
   std::vector<Tap> columns_, rows_;
   std::vector<int> columnIndex_;
-  bool columnsPure_ = true;
+  int repeat_ = 0;       // the whole multiple across, or 0
+  bool gather_ = false;  // no blending across, but not a whole multiple (a shrink)
   std::vector<uint32_t> rowA_, rowB_;
+  std::vector<uint32_t> source_;  // one source row converted from indices
   int cachedA_ = -1, cachedB_ = -1;
 };
 

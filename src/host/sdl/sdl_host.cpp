@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <bitset>
 #include <cstdio>
 #include <cstdlib>
@@ -88,10 +89,15 @@ class SdlHost final : public SdlHostBase {
   PointerMotion motion_;
   PresentStats stats_;
 
-  std::vector<uint32_t> picture_ =
+  // What was shown last, to leave out presents that would show the same again.
+  std::array<uint32_t, 256> colours_{};
+  std::array<uint32_t, 256> shownColours_{};
+  std::vector<uint8_t> shownVideo_ = std::vector<uint8_t>(platform::kVisibleBytes);
+  bool shownGraphics_ = false;
+  std::vector<uint32_t> text_ =
       std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
-  std::vector<uint32_t> shown_;  // the picture shown last
-  bool windowChanged_ = true;    // the window needs a picture even if the screen is unchanged
+  std::vector<uint32_t> shownText_;
+  bool windowChanged_ = true;  // the window needs a picture even if the screen is unchanged
   uint64_t lastPresent_ = 0;
 
   bool started_ = false;
@@ -207,24 +213,38 @@ void SdlHost::paceFrame() {
 }
 
 void SdlHost::present(platform::Machine& m, bool always) {
-  const bool graphics = m.graph().inGraphicsMode();
-  const int w = graphics ? platform::kScreenWidth : platform::kTextPixelWidth;
-  const int h = graphics ? platform::kScreenHeight : platform::kTextPixelHeight;
-  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
   PresentStats::Sample sample = stats_.begin();
+  const bool graphics = m.graph().inGraphicsMode();
+  ScreenPicture picture;
+  bool same = false;
   if (graphics) {
-    platform::renderGraphics(m.video(), m.dac(),
-                             std::span<uint32_t, 64000>(picture_.data(), count));
+    // Straight from video memory through the DAC's colours.
+    for (size_t n = 0; n < colours_.size(); ++n)
+      colours_[n] = m.dac().rgb888(static_cast<uint8_t>(n));
+    const uint8_t* bytes = m.video().bytes.data();
+    same = shownGraphics_ && colours_ == shownColours_ &&
+           std::equal(bytes, bytes + platform::kVisibleBytes, shownVideo_.begin());
+    picture = {platform::kScreenWidth, platform::kScreenHeight, nullptr, bytes, colours_.data()};
+    if (!always && same && !windowChanged_) return;
+    if (!same) {
+      std::copy(bytes, bytes + platform::kVisibleBytes, shownVideo_.begin());
+      shownColours_ = colours_;
+      shownGraphics_ = true;
+    }
   } else {
     platform::renderText(
         m.text(), std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
-                      picture_.data(), count));
+                      text_.data(), text_.size()));
+    same = !shownGraphics_ && text_ == shownText_;
+    picture = {platform::kTextPixelWidth, platform::kTextPixelHeight, text_.data(), nullptr,
+               nullptr};
+    if (!always && same && !windowChanged_) return;
+    if (!same) {
+      shownText_ = text_;
+      shownGraphics_ = false;
+    }
   }
-  const bool same =
-      shown_.size() == count && std::equal(shown_.begin(), shown_.end(), picture_.begin());
-  if (!always && same && !windowChanged_) return;
-  presenter_->present(picture_.data(), w, h, shape());
-  if (!same) shown_.assign(picture_.begin(), picture_.begin() + static_cast<ptrdiff_t>(count));
+  presenter_->present(picture, shape());
   windowChanged_ = false;
   lastPresent_ = clock_.now();
   stats_.end(sample, graphics);

@@ -1,12 +1,6 @@
 #include "host/sdl/sdl_present.h"
 
 #include <array>
-#include <ctime>
-#include <cstdio>
-#include <algorithm>
-static double tcpu(){timespec t; clock_gettime(CLOCK_THREAD_CPUTIME_ID,&t); return t.tv_sec*1e3+t.tv_nsec/1e6;}
-struct Dbg{std::vector<double> a,b,c,d; ~Dbg(){auto m=[](std::vector<double>v){if(v.empty())return 0.0;std::sort(v.begin(),v.end());return v[v.size()/2];}; std::fprintf(stderr,"DBG fill/lock %.3f scale %.3f update %.3f private %.3f\n",m(a),m(b),m(c),m(d));}};
-static Dbg dbg;
 #include <cstring>
 #include <string_view>
 
@@ -27,7 +21,9 @@ class SurfacePresenter final : public Presenter {
     h = s ? s->h : 0;
   }
 
-  void present(const uint32_t* pixels, int w, int h, ViewShape shape) override {
+  void present(const ScreenPicture& p, ViewShape shape) override {
+    const int w = p.w;
+    const int h = p.h;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
     if (!s) return;
     const ViewRect r = placeScreen(w, h, s->w, s->h, shape);
@@ -36,33 +32,35 @@ class SurfacePresenter final : public Presenter {
     // After a resize (a new surface) or a change of picture size the bars are drawn afresh and
     // the whole window is sent; otherwise only the picture's rectangle.
     const bool whole = s != lastSurface_ || s->w != lastW_ || s->h != lastH_ || !(r == lastRect_);
-    double t0=tcpu();
     if (SDL_MUSTLOCK(s) && SDL_LockSurface(s) != 0) return;
     if (whole) SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0, 0, 0));
     const uint32_t format = s->format->format;
     auto* base = static_cast<uint8_t*>(s->pixels);
     const int bpp = s->format->BytesPerPixel;
     uint8_t* at = base + static_cast<ptrdiff_t>(r.y) * s->pitch + static_cast<ptrdiff_t>(r.x) * bpp;
-    static std::vector<uint32_t> priv(2000*2000); double tp0=tcpu(); scaler_.scale(pixels, priv.data(), r.w); dbg.d.push_back(tcpu()-tp0);
-    double t1=tcpu();
+    auto scaleInto = [&](uint32_t* out, ptrdiff_t pitch) {
+      if (p.indices) {
+        scaler_.scale(p.indices, p.colours, out, pitch);
+      } else {
+        scaler_.scale(p.rgb, out, pitch);
+      }
+    };
     if (format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888) {
       // The screen's own layout: scale straight into the window.
-      scaler_.scale(pixels, reinterpret_cast<uint32_t*>(at), s->pitch / 4);
+      scaleInto(reinterpret_cast<uint32_t*>(at), s->pitch / 4);
     } else {
       staging_.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
-      scaler_.scale(pixels, staging_.data(), r.w);
+      scaleInto(staging_.data(), r.w);
       SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, staging_.data(), r.w * 4, format, at,
                         s->pitch);
     }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
-    double t2=tcpu();
     if (whole) {
       SDL_UpdateWindowSurface(window_);
     } else {
       const SDL_Rect rect{r.x, r.y, r.w, r.h};
       SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
     }
-    double t3=tcpu(); dbg.a.push_back(t1-t0); dbg.b.push_back(t2-t1); dbg.c.push_back(t3-t2);
     lastSurface_ = s;
     lastW_ = s->w;
     lastH_ = s->h;
@@ -121,10 +119,18 @@ class RendererPresenter final : public Presenter {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
   }
 
-  void present(const uint32_t* pixels, int w, int h, ViewShape shape) override {
+  void present(const ScreenPicture& p, ViewShape shape) override {
+    const int w = p.w;
+    const int h = p.h;
     SDL_Texture*& source = w == 320 ? screen_ : text_;
     if (!ensure(source, w, h, SDL_TEXTUREACCESS_STREAMING)) return;
-    SDL_UpdateTexture(source, nullptr, pixels, w * 4);
+    if (p.indices) {
+      converted_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+      for (size_t n = 0; n < converted_.size(); ++n) converted_[n] = p.colours[p.indices[n]];
+      SDL_UpdateTexture(source, nullptr, converted_.data(), w * 4);
+    } else {
+      SDL_UpdateTexture(source, nullptr, p.rgb, w * 4);
+    }
     int ow = 0, oh = 0;
     outputSize(ow, oh);
     const ViewRect r = placeScreen(w, h, ow, oh, shape);
@@ -166,6 +172,7 @@ class RendererPresenter final : public Presenter {
   SDL_Texture* screen_ = nullptr;
   SDL_Texture* text_ = nullptr;
   SDL_Texture* target_ = nullptr;
+  std::vector<uint32_t> converted_;
 };
 
 }  // namespace

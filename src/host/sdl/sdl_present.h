@@ -18,12 +18,22 @@
 
 namespace zx::host {
 
+// One picture of the screen: w x h pixels, either 32-bit (`rgb`) or palette indices with their
+// 256 colours (`indices`, `colours`).
+struct ScreenPicture {
+  int w = 0;
+  int h = 0;
+  const uint32_t* rgb = nullptr;
+  const uint8_t* indices = nullptr;
+  const uint32_t* colours = nullptr;
+};
+
 class Presenter {
  public:
   virtual ~Presenter() = default;
   virtual const char* name() const = 0;
-  // Shows a w x h picture as `shape` says.
-  virtual void present(const uint32_t* pixels, int w, int h, ViewShape shape) = 0;
+  // Shows the picture as `shape` says.
+  virtual void present(const ScreenPicture& picture, ViewShape shape) = 0;
   // The window's size in pixels (the drawable, on a HiDPI display larger than its size in points).
   virtual void outputSize(int& w, int& h) = 0;
 };
