@@ -1,8 +1,8 @@
 // The cost of one present of the 320 x 200 screen into the window's pixels, without a display:
-// the screen through the DAC's colours, then the sharp-then-smooth scaling into a window-sized
-// memory buffer, as the window surface path does it. The default 3x window (960 x 720, 4:3) has
-// an exact 3x horizontally and a 3.6x vertical step; 1280 x 960 and a fullscreen 1920 x 1080
-// are shown for comparison, and the plain nearest-neighbour scaler as the floor.
+// the sharp-then-smooth scaling straight from video memory through the DAC's colours into a
+// window-sized memory buffer, as the window surface path does it. The default 3x window (960 x 720,
+// 4:3) has an exact 3x horizontally and a 3.6x vertical step; 1280 x 960 and a fullscreen 1920 x
+// 1080 are shown for comparison, and the plain nearest-neighbour scaler as the floor.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -43,11 +43,12 @@ void presentIntoWindow(benchmark::State& state) {
   const int rectX = (winW - rectW) / 2;
   std::vector<uint32_t> window(static_cast<size_t>(winW) * static_cast<size_t>(winH));
   AreaScaler scaler;
+  std::vector<uint32_t> colours(256);
   for (auto _ : state) {
-    platform::renderGraphics(screen.video, screen.dac,
-                             std::span<uint32_t, 64000>(screen.pixels.data(), 64000));
+    for (size_t n = 0; n < colours.size(); ++n)
+      colours[n] = screen.dac.rgb888(static_cast<uint8_t>(n));
     scaler.configure(320, 200, rectW, rectH);
-    scaler.scale(screen.pixels.data(), window.data() + rectX, winW);
+    scaler.scale(screen.video.bytes.data(), colours.data(), window.data() + rectX, winW);
     benchmark::DoNotOptimize(window.data());
     benchmark::ClobberMemory();
   }

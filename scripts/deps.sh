@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
           libbenchmark-dev hershey-fonts-data unifont)
+# The install test checks the desktop entry, the AppStream metainfo and the manual page with these.
+packages+=(desktop-file-utils appstream appstream-util groff-base)
 if [[ "${1:-}" == "--with-fuzz" ]]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${packages[@]}"; do

@@ -4,12 +4,15 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "host/headless/headless_host.h"
+#include "host/output_paths.h"
+#include "host/recorder.h"
 #include "shell/cli.h"
 #include "shell/game.h"
 #include "shell/program.h"
@@ -43,9 +46,37 @@ void installSignalHandlers() {
 int main(int argc, char** argv) {
   zx::CommandLine cl;
   std::vector<std::string> args(argv + 1, argv + argc);
-  const int parsed = zx::parseCommandLine(args, cl, stdout, stderr);
+  const int parsed = zx::configureRun(args, cl, stdout, stderr);
   if (parsed >= 0) return parsed;
+  // Paths the user gave are taken from the directory the program was started in.
+  const std::string startDir = std::filesystem::current_path().string();
+  for (std::string* path : {&cl.scriptPath, &cl.tracePath, &cl.wavPath, &cl.recordPath})
+    *path = zx::host::resolveOutputPath(*path, startDir);
+  for (auto& shot : cl.screenshots) shot.path = zx::host::resolveOutputPath(shot.path, startDir);
+  // Opened before the data directory becomes the current one: the path is the player's.
+  std::ofstream record;
+  if (!cl.recordPath.empty()) {
+    record.open(cl.recordPath, std::ios::binary | std::ios::trunc);
+    if (!record) {
+      std::fprintf(stderr, "zephraxon: cannot write the recording %s\n", cl.recordPath.c_str());
+      return 1;
+    }
+  }
   if (!zx::enterDataDirectory(cl)) return 1;
+  // No output replaces a data file of the game: such an output is refused and the game runs on.
+  for (std::string* path : {&cl.tracePath, &cl.wavPath}) {
+    std::string refusal;
+    if (!path->empty() && zx::host::isGameDataFile(*path, ".", refusal)) {
+      std::fprintf(stderr, "zephraxon: %s\n", refusal.c_str());
+      path->clear();
+    }
+  }
+  std::erase_if(cl.screenshots, [](const zx::host::ScreenshotRequest& shot) {
+    std::string refusal;
+    if (!zx::host::isGameDataFile(shot.path, ".", refusal)) return false;
+    std::fprintf(stderr, "zephraxon: %s\n", refusal.c_str());
+    return true;
+  });
 
   std::unique_ptr<zx::platform::Host> host;
   zx::host::HostOutputs* outputs = nullptr;
@@ -82,7 +113,9 @@ int main(int argc, char** argv) {
   zx::platform::MachineOptions mo;
   mo.consoleMirror = stdout;
   mo.ansiColours = isatty(fileno(stdout)) != 0;
-  zx::platform::Machine machine(*host, mo);
+  std::unique_ptr<zx::host::Recorder> recorder;
+  if (record.is_open()) recorder = std::make_unique<zx::host::Recorder>(*host, record);
+  zx::platform::Machine machine(recorder ? *recorder : *host, mo);
   machine.mouse().setInstalled(!cl.noMouse);
   installSignalHandlers();
   machine.setSignalSource(&pendingSignal());
@@ -96,7 +129,8 @@ int main(int argc, char** argv) {
   std::ofstream trace;
   if (!cl.tracePath.empty()) {
     trace.open(cl.tracePath, std::ios::binary | std::ios::trunc);
-    if (!trace) std::fprintf(stderr, "zephraxon: cannot write the trace %s\n", cl.tracePath.c_str());
+    if (!trace)
+      std::fprintf(stderr, "zephraxon: cannot write the trace %s\n", cl.tracePath.c_str());
   }
   return zx::RunProgram(machine, [&](zx::Game& game) {
     if (trace.is_open())

@@ -79,9 +79,10 @@ void HostOutputs::writeWavSamples(std::span<const int16_t> samples) {
 
 void HostOutputs::pumpWav(platform::Machine& m) {
   if (!renderer_ || wavFailed_) return;
+  // The samples no later change can reach: everything up to the clock.
   const uint64_t ready = renderer_->framesReadyBy(m.nowTicks());
-  if (ready <= renderer_->samplesRendered()) return;
-  samples_.resize(ready - renderer_->samplesRendered());
+  if (ready == 0) return;
+  samples_.resize(ready);
   renderer_->render(samples_);
   if (!wav_.write(samples_)) {
     std::fprintf(stderr, "zephraxon: %s\n", wav_.error().c_str());

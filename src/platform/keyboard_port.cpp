@@ -23,6 +23,7 @@ void KeyboardPort::deliver(uint8_t byte) {
 }
 
 void KeyboardPort::keyEvent(const PcKey& key, bool pressed) {
+  if (observer_) observer_(key, pressed);
   if (key.extended) deliver(kExtendedPrefix);
   uint8_t code = pressed ? key.scan : static_cast<uint8_t>(key.scan + 128);
   bool service = !vector_;

@@ -23,6 +23,10 @@ class KeyboardPort {
 
   // A key went down (again, when it auto-repeats) or up.
   void keyEvent(const PcKey& key, bool pressed);
+  // Sees every key event as it reaches the keyboard, before its bytes are delivered (a recorder
+  // of the host's input; empty: none).
+  using Observer = std::function<void(const PcKey&, bool)>;
+  void setObserver(Observer o) { observer_ = std::move(o); }
   // The keyboard's answer to the reset command: acknowledge (250) and self-test passed (170).
   void reset();
 
@@ -37,6 +41,7 @@ class KeyboardPort {
  private:
   void deliver(uint8_t byte);
   Vector vector_;
+  Observer observer_;
   std::deque<uint8_t> buffer_;
   bool leftShift_ = false;
   bool rightShift_ = false;

@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <charconv>
 #include <cstring>
+#include <filesystem>
+#include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace zx {
 
@@ -29,6 +32,11 @@ constexpr const char* kHelp =
     "  --volume X             speaker volume from 0 to 1 (default 0.25)\n"
     "  --audio-buffer N       audio buffer in frames (default 1024)\n"
     "  --no-mouse             run as if no mouse driver were installed\n"
+    "  --save-settings        save the window, pacing, mouse and sound settings given (with\n"
+    "                         those of the settings file) in\n"
+    "                         $XDG_CONFIG_HOME/zephraxon/settings.conf, and exit\n"
+    "  --record FILE          write the run's input to FILE as a script that replays it\n"
+    "                         exactly with --headless --script FILE\n"
     "  --headless             no window and no audio: a virtual clock and scripted input\n"
     "  --script FILE          the input of a headless run (see docs/headless.md)\n"
     "  --screenshot N:FILE    a PNG of the screen once frame N has been presented;\n"
@@ -38,19 +46,28 @@ constexpr const char* kHelp =
     "  --help                 show this help and exit\n"
     "  --version              show the version and exit\n";
 
-bool toNumber(const std::string& s, long& v) {
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  return ec == std::errc{} && p == s.data() + s.size() && !s.empty();
-}
-bool toReal(const std::string& s, double& v) {
-  char* end = nullptr;
-  errno = 0;
-  v = std::strtod(s.c_str(), &end);
-  return !s.empty() && errno == 0 && end == s.c_str() + s.size();
-}
+// The options that are settings, and their keys in the settings file.
+constexpr std::pair<std::string_view, std::string_view> kSettingOptions[] = {
+    {"--fps", "fps"},
+    {"--scale", "scale"},
+    {"--mouse-sensitivity", "mouse-sensitivity"},
+    {"--volume", "volume"},
+    {"--audio-buffer", "audio-buffer"},
+};
 
 bool hasGameData(const std::string& dir) {
   return access((dir + "/tt8.vcx").c_str(), R_OK) == 0;
+}
+
+// The data an installation keeps beside its program: <prefix>/share/zephraxon for the program
+// <prefix>/bin/zephraxon. It lets an installation moved to another prefix (or staged with
+// DESTDIR) find its own data, whatever prefix was compiled in. Empty when the program's path
+// can't be read.
+std::string dataBesideProgram() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  return (exe.parent_path().parent_path() / "share" / "zephraxon").string();
 }
 }  // namespace
 
@@ -68,8 +85,6 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
       return true;
     };
     std::string v;
-    long n = 0;
-    double x = 0;
     if (a == "--help") {
       std::fputs(kHelp, stdOut);
       return 0;
@@ -102,27 +117,17 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
       if (!value(v)) return fail("--screenshot needs N:FILE, wait:K:FILE or exit:FILE");
       if (!host::parseScreenshotRequest(v, r, error)) return fail(error);
       out.screenshots.push_back(r);
-    } else if (a == "--fps") {
-      if (!value(v) || !toNumber(v, n) || n < 0 || n > 1000)
-        return fail("--fps takes a whole number from 0 to 1000");
-      out.fps = static_cast<uint32_t>(n);
-      out.window.fps = out.fps;
-    } else if (a == "--scale") {
-      if (!value(v) || !toNumber(v, n) || n < 1 || n > 16)
-        return fail("--scale takes a whole number from 1 to 16");
-      out.window.scale = static_cast<int>(n);
-    } else if (a == "--mouse-sensitivity") {
-      if (!value(v) || !toReal(v, x) || x <= 0 || x > 20)
-        return fail("--mouse-sensitivity takes a number above 0 and at most 20");
-      out.window.mouseSensitivity = x;
-    } else if (a == "--volume") {
-      if (!value(v) || !toReal(v, x) || x < 0 || x > 1)
-        return fail("--volume takes a number from 0 to 1");
-      out.window.volume = static_cast<float>(x);
-    } else if (a == "--audio-buffer") {
-      if (!value(v) || !toNumber(v, n) || n < 64 || n > 8192)
-        return fail("--audio-buffer takes a whole number of frames from 64 to 8192");
-      out.window.audioBufferFrames = static_cast<uint32_t>(n);
+    } else if (a == "--record") {
+      if (!value(out.recordPath)) return fail("--record needs a file");
+    } else if (a == "--save-settings") {
+      out.saveSettings = true;
+    } else if (const auto* o = std::find_if(std::begin(kSettingOptions), std::end(kSettingOptions),
+                                            [&a](const auto& option) { return option.first == a; });
+               o != std::end(kSettingOptions)) {
+      Settings s = settingsOf(out);
+      std::string what = value(v) ? setSetting(s, o->second, v) : "needs a value";
+      if (!what.empty()) return fail(a + " " + what);
+      applySettings(s, out);
     } else {
       return fail("unknown option '" + a + "'");
     }
@@ -131,11 +136,67 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
   return -1;
 }
 
+Settings settingsOf(const CommandLine& cl) {
+  Settings s;
+  s.scale = cl.window.scale;
+  s.aspect43 = cl.window.aspect43;
+  s.integerScaling = cl.window.integerScaling;
+  s.fullscreen = cl.window.fullscreen;
+  s.fps = cl.fps;
+  s.mouseSensitivity = cl.window.mouseSensitivity;
+  s.volume = cl.window.volume;
+  s.audioBufferFrames = cl.window.audioBufferFrames;
+  return s;
+}
+
+void applySettings(const Settings& s, CommandLine& cl) {
+  cl.window.scale = s.scale;
+  cl.window.aspect43 = s.aspect43;
+  cl.window.integerScaling = s.integerScaling;
+  cl.window.fullscreen = s.fullscreen;
+  cl.fps = s.fps;
+  cl.window.fps = s.fps;
+  cl.window.mouseSensitivity = s.mouseSensitivity;
+  cl.window.volume = s.volume;
+  cl.window.audioBufferFrames = s.audioBufferFrames;
+}
+
+int configureRun(const std::vector<std::string>& args, CommandLine& out, std::FILE* stdOut,
+                 std::FILE* err) {
+  // A first look finds --help, --version, bad options and whether the run is headless.
+  CommandLine probe;
+  if (const int code = parseCommandLine(args, probe, stdOut, err); code >= 0) return code;
+  CommandLine cl;
+  const std::string path = settingsPath();
+  if (!probe.headless || probe.saveSettings) {
+    Settings s;
+    loadSettings(path, s, err);
+    applySettings(s, cl);
+  }
+  parseCommandLine(args, cl, stdOut, err);
+  if (cl.saveSettings) {
+    std::string error;
+    if (!saveSettings(path, settingsOf(cl), error)) {
+      std::fprintf(err, "zephraxon: settings not saved: %s\n", error.c_str());
+      return 1;
+    }
+    std::fprintf(stdOut, "Settings saved in %s\n", path.c_str());
+    return 0;
+  }
+  out = std::move(cl);
+  return -1;
+}
+
 bool enterDataDirectory(const CommandLine& cl) {
   std::string dir = cl.dataDir;
   if (dir.empty()) {
     if (hasGameData(".")) return true;
-    if (hasGameData(ZX_INSTALL_DATADIR)) dir = ZX_INSTALL_DATADIR;
+    const std::string beside = dataBesideProgram();
+    if (!beside.empty() && hasGameData(beside)) {
+      dir = beside;
+    } else if (hasGameData(ZX_INSTALL_DATADIR)) {
+      dir = ZX_INSTALL_DATADIR;
+    }
   }
   if (dir.empty()) return true;  // the game itself reports what is missing
   if (chdir(dir.c_str()) != 0) {

@@ -8,6 +8,7 @@
 
 #include "host/host_outputs.h"
 #include "host/sdl/sdl_host.h"
+#include "shell/settings.h"
 
 namespace zx {
 
@@ -20,16 +21,31 @@ struct CommandLine {
   std::string wavPath;
   uint32_t fps = 30;
   bool noMouse = false;
+  std::string recordPath;     // --record FILE: the run's input as a script that replays it
+  bool saveSettings = false;  // --save-settings
   host::SdlOptions window;
 };
+
+// The settings part of a command line, and back.
+Settings settingsOf(const CommandLine& cl);
+void applySettings(const Settings& s, CommandLine& cl);
 
 // Parses the arguments. Returns -1 to go on, or the exit code to end with at once (0 after
 // --help and --version, 2 after a bad option, with its message on `err`).
 int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::FILE* out_,
                      std::FILE* err);
 
+// The whole configuration of a run: the settings file (not read by headless runs, which stay the
+// same everywhere), then the command line over it. With --save-settings the effective settings
+// are written to the settings file and the program ends (0, or 1 when they could not be saved).
+// Returns -1 to go on, or the exit code to end with.
+int configureRun(const std::vector<std::string>& args, CommandLine& out, std::FILE* stdOut,
+                 std::FILE* err);
+
 // Makes the data directory the current directory: --data DIR, else the current directory when
-// it holds the game's data, else the installed data. False (with a message) when DIR can't be used.
+// it holds the game's data, else the installed data: first ../share/zephraxon from the program's
+// own directory (an installation moved to another prefix), then the prefix compiled in.
+// False (with a message) when DIR can't be used.
 bool enterDataDirectory(const CommandLine& cl);
 
 }  // namespace zx

@@ -1,5 +1,7 @@
 #include "host/headless/headless_host.h"
 
+#include <cstdio>
+
 #include "platform/machine.h"
 
 namespace zx::host {
@@ -10,22 +12,82 @@ void applyScriptEvent(platform::Machine& m, const ScriptEvent& e) {
       m.keyboard().keyEvent(*e.key, true);
       m.keyboard().keyEvent(*e.key, false);
       break;
-    case ScriptEvent::Kind::Press: m.keyboard().keyEvent(*e.key, true); break;
-    case ScriptEvent::Kind::Release: m.keyboard().keyEvent(*e.key, false); break;
+    case ScriptEvent::Kind::Press:
+      m.keyboard().keyEvent(*e.key, true);
+      break;
+    case ScriptEvent::Kind::Release:
+      m.keyboard().keyEvent(*e.key, false);
+      break;
     case ScriptEvent::Kind::Pointer:
       m.mouse().setPosition(static_cast<int16_t>(4 * e.x), static_cast<int16_t>(2 * e.y));
       break;
-    case ScriptEvent::Kind::Buttons: m.mouse().setButtons(e.buttons); break;
-    case ScriptEvent::Kind::Close: m.requestClose(); break;
+    case ScriptEvent::Kind::Mouse:
+      m.mouse().setPosition(static_cast<int16_t>(e.x), static_cast<int16_t>(e.y));
+      break;
+    case ScriptEvent::Kind::Buttons:
+      m.mouse().setButtons(e.buttons);
+      break;
+    case ScriptEvent::Kind::Close:
+      m.requestClose();
+      break;
   }
 }
 
 uint32_t HeadlessHost::timeOfDay() {
+  if (!script_.timesOfDay.empty()) {
+    const uint32_t t = script_.timesOfDay.front();
+    script_.timesOfDay.pop_front();
+    return t;
+  }
   const uint64_t hundredths = clock_ * 100u / platform::kPitHz;
   return static_cast<uint32_t>((startTimeOfDay + hundredths) % (24u * 360000u));
 }
 
-void HeadlessHost::apply(platform::Machine& m, const ScriptEvent& e) { applyScriptEvent(m, e); }
+void HeadlessHost::apply(platform::Machine& m, const ScriptEvent& e) {
+  applyScriptEvent(m, e);
+}
+
+void HeadlessHost::deliverFront(platform::Machine& m) {
+  const TimedEvent first = script_.timeline.front();
+  do {
+    ScriptEvent e = script_.timeline.front().event;
+    script_.timeline.pop_front();
+    apply(m, e);
+  } while (first.positioned && !script_.timeline.empty() && script_.timeline.front().positioned &&
+           script_.timeline.front().group == first.group);
+}
+
+void HeadlessHost::noteDiverged(const PumpPosition& at) {
+  if (diverged_) return;
+  diverged_ = true;
+  std::fprintf(stderr,
+               "zephraxon: the recorded input no longer matches this run (frame %u, step %u); "
+               "replaying on as well as it can\n",
+               at.frame, at.step);
+}
+
+bool HeadlessHost::deliverDue(platform::Machine& m, const PumpPosition& at) {
+  bool delivered = false;
+  while (!script_.timeline.empty()) {
+    const TimedEvent& t = script_.timeline.front();
+    if (!t.positioned) {
+      if (t.frame > at.frame) break;
+      deliverFront(m);
+      delivered = true;
+      continue;
+    }
+    const PumpPosition& p = t.position;
+    const bool late = p.frame < at.frame || (p.frame == at.frame && p.step < at.step);
+    const bool here = p.frame == at.frame && p.step == at.step && p.phase == at.phase;
+    if (!late && !here) break;
+    if (late) noteDiverged(at);
+    deliverFront(m);
+    delivered = true;
+    // A wait takes one recorded poll's events at each of its polls.
+    if (here && at.phase == PumpPhase::Wait) break;
+  }
+  return delivered;
+}
 
 void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
   if (kind == platform::PumpKind::Frame) {
@@ -39,14 +101,17 @@ void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
     outputs.framePresented(m);
   }
   outputs.pumpWav(m);
-  bool delivered = false;
-  while (!script_.timeline.empty() && script_.timeline.front().frame <= m.framesPresented()) {
-    ScriptEvent e = script_.timeline.front().event;
-    script_.timeline.pop_front();
-    apply(m, e);
-    delivered = true;
-  }
+  const PumpPosition at = counter_.next(kind, m.framesPresented());
+  const bool delivered = deliverDue(m, at);
   if (kind != platform::PumpKind::Wait || delivered) return;
+  // A recorded wait that asks for more than its recording had: the run went another way. The
+  // wait's first poll may still be followed by the recorded ones of its later polls.
+  if (!script_.timeline.empty() && script_.timeline.front().positioned) {
+    if (at.phase == PumpPhase::Step) return;
+    noteDiverged(at);
+    deliverFront(m);
+    return;
+  }
   if (!script_.onWait.empty()) {
     ScriptEvent e = script_.onWait.front();
     script_.onWait.pop_front();
@@ -54,13 +119,12 @@ void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
     return;
   }
   if (!script_.timeline.empty()) {
-    ScriptEvent e = script_.timeline.front().event;
-    script_.timeline.pop_front();
-    apply(m, e);
+    deliverFront(m);
     return;
   }
-  m.requestClose("the script has no more input while the program waits for it; ending as if "
-                 "the window had been closed");
+  m.requestClose(
+      "the script has no more input while the program waits for it; ending as if "
+      "the window had been closed");
 }
 
 }  // namespace zx::host

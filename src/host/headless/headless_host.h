@@ -26,13 +26,24 @@ class HeadlessHost : public platform::Host {
   void inputWaitBegins(platform::Machine& m) override { outputs.inputWaitBegins(m); }
   void programEnds(platform::Machine& m, int) override { outputs.programEnds(m); }
 
+  // True once a recorded event could not be delivered at its own moment (the run no longer
+  // polls its input as the recorded one did); said once on standard error.
+  bool diverged() const { return diverged_; }
+
   HostOutputs outputs;
   // The time of day at the start of the run, in hundredths of a second since midnight.
   uint32_t startTimeOfDay = 12u * 360000u;
 
  private:
   void apply(platform::Machine& m, const ScriptEvent& e);
+  // Delivers the timeline's events that are due at this pump; true when there were any.
+  bool deliverDue(platform::Machine& m, const PumpPosition& at);
+  // Delivers the front event, with the rest of its group when it is a recorded one.
+  void deliverFront(platform::Machine& m);
+  void noteDiverged(const PumpPosition& at);
   Script script_;
+  PumpCounter counter_;
+  bool diverged_ = false;
   uint32_t fps_;
   uint64_t clock_ = 0;
   uint64_t frameStart_ = 0;

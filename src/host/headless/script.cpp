@@ -47,15 +47,28 @@ std::string parseEvent(const std::vector<std::string_view>& w, size_t at, Script
     e.kind = ScriptEvent::Kind::Pointer;
     return {};
   }
+  if (verb == "mouse") {
+    if (argc != 2 || !number(w[at + 1], e.x) || !number(w[at + 2], e.y))
+      return "'mouse' takes two whole numbers";
+    if (e.x < -32768 || e.x > 32767 || e.y < -32768 || e.y > 32767)
+      return "mouse position out of range";
+    e.kind = ScriptEvent::Kind::Mouse;
+    return {};
+  }
   if (verb == "buttons") {
     if (argc != 1) return "'buttons' takes none, left, right or both";
     std::string_view b = w[at + 1];
     e.kind = ScriptEvent::Kind::Buttons;
-    if (b == "none") e.buttons = 0;
-    else if (b == "left") e.buttons = 1;
-    else if (b == "right") e.buttons = 2;
-    else if (b == "both") e.buttons = 3;
-    else return "'buttons' takes none, left, right or both";
+    if (b == "none")
+      e.buttons = 0;
+    else if (b == "left")
+      e.buttons = 1;
+    else if (b == "right")
+      e.buttons = 2;
+    else if (b == "both")
+      e.buttons = 3;
+    else
+      return "'buttons' takes none, left, right or both";
     return {};
   }
   if (verb == "close") {
@@ -67,8 +80,52 @@ std::string parseEvent(const std::vector<std::string_view>& w, size_t at, Script
 }
 }  // namespace
 
+std::string scriptLine(const ScriptEvent& e) {
+  auto name = [&e] { return e.key ? std::string(e.key->name) : std::string("?"); };
+  switch (e.kind) {
+    case ScriptEvent::Kind::Key:
+      return "key " + name();
+    case ScriptEvent::Kind::Press:
+      return "press " + name();
+    case ScriptEvent::Kind::Release:
+      return "release " + name();
+    case ScriptEvent::Kind::Pointer:
+      return "pointer " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case ScriptEvent::Kind::Mouse:
+      return "mouse " + std::to_string(e.x) + " " + std::to_string(e.y);
+    case ScriptEvent::Kind::Buttons: {
+      static constexpr const char* kNames[4] = {"none", "left", "right", "both"};
+      return std::string("buttons ") + kNames[e.buttons & 3u];
+    }
+    case ScriptEvent::Kind::Close:
+      return "close";
+  }
+  return {};
+}
+
+PumpPosition PumpCounter::next(platform::PumpKind kind, uint32_t framesPresented) {
+  using platform::PumpKind;
+  PumpPhase phase = PumpPhase::Step;
+  if (kind == PumpKind::Frame || framesPresented != frame_) {
+    frame_ = framesPresented;
+    step_ = 0;
+  } else if (kind == PumpKind::Delay) {
+    phase = PumpPhase::Delay;
+  } else if (kind == PumpKind::Wait && lastNonDelay_ == PumpKind::Wait) {
+    phase = PumpPhase::Wait;
+  } else {
+    ++step_;
+  }
+  if (kind != PumpKind::Delay) lastNonDelay_ = kind;
+  return {frame_, step_, phase};
+}
+
 bool parseScript(std::string_view text, Script& out, std::string& error) {
   uint32_t frame = 0;
+  // The position of the recorded events below, after an `at`, `wait` or `delay` line.
+  bool positioned = false;
+  PumpPosition position;
+  uint32_t group = 0;
   size_t lineNo = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
@@ -92,6 +149,25 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
         what = "frames must not go back";
       else
         frame = static_cast<uint32_t>(n);
+      positioned = false;
+    } else if (w[0] == "at" || w[0] == "wait" || w[0] == "delay") {
+      int32_t n = 0;
+      if (w.size() != 2 || !number(w[1], n) || n < 0) {
+        what = "'" + std::string(w[0]) + "' takes a step number from 0 up";
+      } else {
+        positioned = true;
+        position = {frame, static_cast<uint32_t>(n),
+                    w[0] == "at"     ? PumpPhase::Step
+                    : w[0] == "wait" ? PumpPhase::Wait
+                                     : PumpPhase::Delay};
+        ++group;
+      }
+    } else if (w[0] == "time") {
+      int32_t n = 0;
+      if (w.size() != 2 || !number(w[1], n) || n < 0 || n >= 24 * 360000)
+        what = "'time' takes hundredths of a second since midnight (0 to 8639999)";
+      else
+        out.timesOfDay.push_back(static_cast<uint32_t>(n));
     } else if (w[0] == "on-wait") {
       ScriptEvent e;
       what = parseEvent(w, 1, e);
@@ -99,7 +175,7 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
     } else {
       ScriptEvent e;
       what = parseEvent(w, 0, e);
-      if (what.empty()) out.timeline.push_back({frame, e});
+      if (what.empty()) out.timeline.push_back({frame, e, positioned, position, group});
     }
     if (!what.empty()) {
       error = "line " + std::to_string(lineNo) + ": " + what;

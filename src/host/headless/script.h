@@ -3,12 +3,21 @@
 //
 //   frame N             the events below are due once N frames of the game loop were presented
 //   key NAME            press, then release (NAME as in the PC key table: A, 7, Escape, KP5 ...)
-//   press NAME          release NAME
+//   press NAME          the key goes down (again: an auto-repeat); release NAME: up
 //   pointer X Y         the mouse driver's position becomes (4X, 2Y): the steering reads X, Y
+//   mouse X Y           the mouse driver's position becomes (X, Y), in the driver's own units
 //   buttons none|left|right|both
 //   close               the window's close button
 //   on-wait EVENT       one answer for a wait for typed input, used in order
+//   time T              the next time of day the program reads (hundredths since midnight)
 //   # ...               a comment
+//
+// Recordings place every event at the exact moment of the run it arrived, counted in pumps (the
+// moments the program hands control to the host):
+//
+//   at S                the events below arrive at step S of the current frame
+//   wait S              the events below arrive at one later poll of the wait begun at step S
+//   delay S             the events below arrive in the timed wait that follows step S
 #pragma once
 
 #include <cstdint>
@@ -17,12 +26,13 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host.h"
 #include "platform/pc_keys.h"
 
 namespace zx::host {
 
 struct ScriptEvent {
-  enum class Kind { Key, Press, Release, Pointer, Buttons, Close };
+  enum class Kind { Key, Press, Release, Pointer, Mouse, Buttons, Close };
   Kind kind = Kind::Close;
   const platform::PcKey* key = nullptr;
   int32_t x = 0;
@@ -30,14 +40,50 @@ struct ScriptEvent {
   uint16_t buttons = 0;
 };
 
+// The event as a script line ("press KP8", "mouse 320 100", "buttons left").
+std::string scriptLine(const ScriptEvent& e);
+
+// Which pump of a step a recorded event arrives at.
+enum class PumpPhase : uint8_t {
+  Step,   // the step's own pump
+  Wait,   // a later poll of the wait for typed input that began at the step
+  Delay,  // a pump inside a timed wait after the step
+};
+
+// A moment of the run: the frames presented so far, and the step since the last one.
+struct PumpPosition {
+  uint32_t frame = 0;
+  uint32_t step = 0;
+  PumpPhase phase = PumpPhase::Step;
+};
+
+// Numbers the pumps of a run in a way that is the same on every host and every clock. A step is
+// a pump the program itself decides on: a presented frame (step 0 of that frame), a poll, a
+// vertical retrace, or the first poll of a wait for typed input. How many times a wait polls,
+// and how often a timed wait pumps, depend on the clock: those pumps belong to the step before.
+class PumpCounter {
+ public:
+  PumpPosition next(platform::PumpKind kind, uint32_t framesPresented);
+
+ private:
+  uint32_t frame_ = 0;
+  uint32_t step_ = 0;
+  platform::PumpKind lastNonDelay_ = platform::PumpKind::Frame;
+};
+
 struct TimedEvent {
   uint32_t frame = 0;
   ScriptEvent event;
+  // From a recording: delivered at `position` exactly, with the other events of its `group`.
+  bool positioned = false;
+  PumpPosition position;
+  uint32_t group = 0;
 };
 
 struct Script {
   std::deque<TimedEvent> timeline;  // in file order; frames never decrease
   std::deque<ScriptEvent> onWait;
+  std::deque<uint32_t> timesOfDay;  // returned in order by the next reads of the time of day
 };
 
 // Parses a script; on a bad line returns false with "line N: what is wrong" in `error`.

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/sdl/gamepad.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/player_screenshots.h"
 #include "host/sdl/present_stats.h"
@@ -33,6 +34,9 @@ using platform::PumpKind;
 constexpr int kWaitEventMs = 10;
 // Pictures shown during waits and timed pauses, at most this many a second.
 constexpr uint64_t kIdlePresentTicks = kClockTicksPerSecond / 60;
+// The stick steers for at most this long per pump, so a stall (a window being dragged) doesn't
+// fling the helicopter across the screen.
+constexpr uint64_t kMaxSteerTicks = kClockTicksPerSecond / 10;
 
 constexpr uint16_t kLeftBit = 1;
 constexpr uint16_t kRightBit = 2;
@@ -51,6 +55,7 @@ class SdlHost final : public SdlHostBase {
   explicit SdlHost(const SdlOptions& options) : options_(options) {}
   ~SdlHost() override {
     presenter_.reset();
+    for (OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
   }
@@ -74,6 +79,14 @@ class SdlHost final : public SdlHostBase {
   void handleEvent(platform::Machine& m, const SDL_Event& e);
   void handleKey(platform::Machine& m, const SDL_KeyboardEvent& e);
   void handleButton(platform::Machine& m, const SDL_MouseButtonEvent& e);
+  void openPad(int deviceIndex);
+  void closePad(platform::Machine& m, SDL_JoystickID id);
+  void handlePadButton(platform::Machine& m, const SDL_ControllerButtonEvent& e);
+  void handlePadAxis(platform::Machine& m, const SDL_ControllerAxisEvent& e);
+  void deliverPadKeys(platform::Machine& m);
+  void steerWithPads(platform::Machine& m);
+  // The mouse driver's buttons: the mouse's and every controller's, together.
+  void updateButtons(platform::Machine& m);
   void updateCapture();
   void updateMotionScale();
   void toggleFullscreen();
@@ -110,6 +123,16 @@ class SdlHost final : public SdlHostBase {
   uint16_t held_ = 0;     // SDL button masks held
   uint16_t ignored_ = 0;  // buttons whose press captured the pointer: not the game's
   std::bitset<ScancodeKeyMap::kScancodes> keptKeys_;  // presses the host kept for itself
+  uint16_t mouseBits_ = 0;                            // the game's button bits from the mouse
+
+  struct OpenPad {
+    SDL_GameController* controller;
+    SDL_JoystickID id;
+    Gamepad pad;
+  };
+  std::vector<OpenPad> pads_;  // the controllers plugged in
+  std::vector<PadKeyEvent> padKeys_;
+  uint64_t lastSteer_ = 0;
 };
 
 bool SdlHost::open(std::string& error) {
@@ -153,6 +176,11 @@ bool SdlHost::open(std::string& error) {
   SDL_StopTextInput();
   SDL_ShowWindow(window_);
   updateMotionScale();
+
+  // Controllers plugged in now arrive as device-added events, like those plugged in later.
+  // Without the subsystem the game just has no gamepad.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    std::fprintf(stderr, "zephraxon: no game controller support (%s)\n", SDL_GetError());
 
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !audio_.open(options_.audioBufferFrames, why)) {
     if (why.empty()) why = SDL_GetError();
@@ -252,11 +280,9 @@ void SdlHost::present(platform::Machine& m, bool always) {
 
 void SdlHost::handleEvents(platform::Machine& m, int waitMs) {
   SDL_Event e;
-  if (waitMs > 0) {
-    if (!SDL_WaitEventTimeout(&e, waitMs)) return;
-    handleEvent(m, e);
-  }
+  if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) handleEvent(m, e);
   while (SDL_PollEvent(&e)) handleEvent(m, e);
+  steerWithPads(m);
 }
 
 void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
@@ -278,6 +304,19 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
         motion_.convert(e.motion.xrel, e.motion.yrel, dx, dy);
         if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
       }
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      openPad(e.cdevice.which);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      closePad(m, e.cdevice.which);
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP:
+      handlePadButton(m, e.cbutton);
+      break;
+    case SDL_CONTROLLERAXISMOTION:
+      handlePadAxis(m, e.caxis);
       break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
@@ -356,7 +395,86 @@ void SdlHost::handleButton(platform::Machine& m, const SDL_MouseButtonEvent& e) 
   if (down & SDL_BUTTON_LMASK) bits |= kLeftBit;
   if (down & SDL_BUTTON_RMASK) bits |= kRightBit;
   if (down & SDL_BUTTON_MMASK) bits |= kLeftBit | kRightBit;  // the middle button is both
+  mouseBits_ = bits;
+  updateButtons(m);
+}
+
+void SdlHost::updateButtons(platform::Machine& m) {
+  uint16_t bits = mouseBits_;
+  for (const OpenPad& p : pads_) bits = static_cast<uint16_t>(bits | p.pad.mouseButtons());
   m.mouse().setButtons(bits);
+}
+
+void SdlHost::openPad(int deviceIndex) {
+  SDL_GameController* c = SDL_GameControllerOpen(deviceIndex);
+  if (!c) return;
+  const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c));
+  for (const OpenPad& p : pads_) {
+    if (p.id == id) {  // already open: SDL counted a second reference
+      SDL_GameControllerClose(c);
+      return;
+    }
+  }
+  pads_.push_back({c, id, Gamepad{}});
+}
+
+void SdlHost::closePad(platform::Machine& m, SDL_JoystickID id) {
+  const auto it =
+      std::find_if(pads_.begin(), pads_.end(), [id](const OpenPad& p) { return p.id == id; });
+  if (it == pads_.end()) return;
+  // Whatever it held is let go, so no key or button stays down.
+  it->pad.releaseAll(padKeys_);
+  SDL_GameControllerClose(it->controller);
+  pads_.erase(it);
+  deliverPadKeys(m);
+  updateButtons(m);
+}
+
+void SdlHost::handlePadButton(platform::Machine& m, const SDL_ControllerButtonEvent& e) {
+  static_assert(SDL_CONTROLLER_BUTTON_A == static_cast<int>(PadButton::A) &&
+                SDL_CONTROLLER_BUTTON_BACK == static_cast<int>(PadButton::Back) &&
+                SDL_CONTROLLER_BUTTON_START == static_cast<int>(PadButton::Start) &&
+                SDL_CONTROLLER_BUTTON_LEFTSHOULDER == static_cast<int>(PadButton::LeftShoulder) &&
+                SDL_CONTROLLER_BUTTON_DPAD_RIGHT == static_cast<int>(PadButton::DpadRight) &&
+                SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1 == kPadDigitalButtons);
+  if (e.button >= kPadDigitalButtons) return;
+  for (OpenPad& p : pads_) {
+    if (p.id != e.which) continue;
+    p.pad.button(static_cast<PadButton>(e.button), e.state == SDL_PRESSED, m.waitingForInput(),
+                 padKeys_);
+  }
+  deliverPadKeys(m);
+  updateButtons(m);
+}
+
+void SdlHost::handlePadAxis(platform::Machine& m, const SDL_ControllerAxisEvent& e) {
+  static_assert(SDL_CONTROLLER_AXIS_LEFTX == static_cast<int>(PadAxis::LeftX) &&
+                SDL_CONTROLLER_AXIS_TRIGGERRIGHT == static_cast<int>(PadAxis::RightTrigger));
+  if (e.axis > SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return;
+  for (OpenPad& p : pads_) {
+    if (p.id != e.which) continue;
+    p.pad.axis(static_cast<PadAxis>(e.axis), e.value, m.waitingForInput(), padKeys_);
+  }
+  deliverPadKeys(m);
+  updateButtons(m);
+}
+
+void SdlHost::deliverPadKeys(platform::Machine& m) {
+  for (const PadKeyEvent& k : padKeys_) m.keyboard().keyEvent(*k.key, k.pressed);
+  padKeys_.clear();
+}
+
+void SdlHost::steerWithPads(platform::Machine& m) {
+  const uint64_t now = clock_.now();
+  const uint64_t elapsed = std::min(now - lastSteer_, kMaxSteerTicks);
+  lastSteer_ = now;
+  // The stick steers like the mouse: only while the pointer is captured.
+  if (!captured_) return;
+  for (OpenPad& p : pads_) {
+    int32_t dx = 0, dy = 0;
+    p.pad.steer(elapsed, dx, dy);
+    if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
+  }
 }
 
 void SdlHost::setPointerCaptured(bool captured) {
@@ -374,6 +492,7 @@ void SdlHost::updateCapture() {
   // Motion from before the change belongs to the free pointer.
   SDL_FlushEvent(SDL_MOUSEMOTION);
   motion_.reset();
+  for (OpenPad& p : pads_) p.pad.stopSteering();
 }
 
 void SdlHost::updateMotionScale() {

@@ -1,5 +1,8 @@
 #include "host/sdl/sdl_present.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <array>
 #include <cstring>
 #include <string_view>
@@ -202,6 +205,16 @@ std::unique_ptr<Presenter> makeRendererPresenter(SDL_Window* window, bool vsync,
 }
 
 bool rendererIsAccelerated(std::string& why) {
+  // Without a GPU device node there is no accelerated renderer to find; probing would only load a
+  // software OpenGL driver, which costs tens of megabytes even after it is closed again.
+  std::error_code ec;
+  bool gpuNode = false;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec))
+    if (entry.path().filename().string().rfind("renderD", 0) == 0) gpuNode = true;
+  if (!gpuNode) {
+    why = "no GPU render node in /dev/dri";
+    return false;
+  }
   SDL_Window* probe = SDL_CreateWindow("", 0, 0, 16, 16, SDL_WINDOW_HIDDEN);
   if (!probe) {
     why = SDL_GetError();

@@ -1,0 +1,88 @@
+// What every fuzz target of a data reader needs: a machine on a headless host, the program's
+// globals and a game-loop record with its frame buffer, in a scratch directory where the input
+// is written as the data file the reader opens.
+#pragma once
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "platform/machine.h"
+#include "platform/program_end.h"
+#include "shell/game.h"
+#include "sortie/sortie.h"
+
+namespace zx::fuzz {
+
+// The scratch directory of this fuzzing process, made once and then only read.
+inline const std::string& scratchDir() {
+  static const std::string dir = [] {
+    std::string pattern = "/tmp/zx_fuzz_XXXXXX";
+    if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    return pattern;
+  }();
+  return dir;
+}
+
+// Writes `size` bytes as the file `name` in the scratch directory and enters it.
+inline void writeInput(const std::string& name, const uint8_t* data, size_t size) {
+  if (chdir(scratchDir().c_str()) != 0) std::abort();
+  std::FILE* f = std::fopen(name.c_str(), "wb");
+  if (f == nullptr) std::abort();
+  if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
+  std::fclose(f);
+}
+
+struct Rig {
+  Rig() : host(host::Script{}, 0), machine(host, options()), game(machine), so(game) {
+    frame.assign(65536, 0);
+    so.frameBuffer = frame.data();
+  }
+  static platform::MachineOptions options() {
+    platform::MachineOptions mo;
+    mo.consoleMirror = nullptr;
+    return mo;
+  }
+
+  // Runs `body`; a fatal error or a stop of the program is an accepted outcome of damaged data.
+  template <class Body>
+  void run(Body body) {
+    try {
+      body();
+    } catch (const platform::ProgramEnd&) {
+    }
+  }
+
+  host::HeadlessHost host;
+  platform::Machine machine;
+  Game game;
+  Sortie so;
+  std::vector<uint8_t> frame;
+};
+
+// Reads little-endian words from the front of the input, then hands over the rest.
+class InputReader {
+ public:
+  InputReader(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  uint16_t word() {
+    uint16_t v = 0;
+    for (int k = 0; k < 2 && pos_ < size_; ++k)
+      v = static_cast<uint16_t>(v | data_[pos_++] << (8 * k));
+    return v;
+  }
+  const uint8_t* rest() const { return data_ + pos_; }
+  size_t restSize() const { return size_ - pos_; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_;
+  size_t pos_ = 0;
+};
+
+}  // namespace zx::fuzz

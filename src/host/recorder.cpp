@@ -1,0 +1,122 @@
+#include "host/recorder.h"
+
+#include <csignal>
+#include <string>
+
+#include "platform/machine.h"
+
+namespace zx::host {
+
+namespace {
+const char* phaseWord(PumpPhase p) {
+  switch (p) {
+    case PumpPhase::Step:
+      return "at";
+    case PumpPhase::Wait:
+      return "wait";
+    case PumpPhase::Delay:
+      return "delay";
+  }
+  return "at";
+}
+
+bool endedBySignal(int code) {
+  return code == 128 + SIGINT || code == 128 + SIGTERM || code == 128 + SIGHUP;
+}
+}  // namespace
+
+Recorder::Recorder(platform::Host& inner, std::ostream& out) : inner_(inner), out_(out) {
+  out_ << "# A recorded flight: replay it with zephraxon --headless --script FILE\n";
+}
+
+uint32_t Recorder::timeOfDay() {
+  const uint32_t t = inner_.timeOfDay();
+  out_ << "time " << t << '\n';
+  out_.flush();
+  return t;
+}
+
+std::vector<std::string> Recorder::pumpLines(platform::Machine& m, int16_t x, int16_t y,
+                                             uint16_t buttons, bool closed) const {
+  std::vector<std::string> lines;
+  for (size_t i = 0; i < keys_.size(); ++i) {
+    ScriptEvent e;
+    e.key = keys_[i].key;
+    e.kind = keys_[i].pressed ? ScriptEvent::Kind::Press : ScriptEvent::Kind::Release;
+    if (keys_[i].pressed && i + 1 < keys_.size() && !keys_[i + 1].pressed &&
+        keys_[i + 1].key == keys_[i].key) {
+      e.kind = ScriptEvent::Kind::Key;
+      ++i;
+    }
+    lines.push_back(scriptLine(e));
+  }
+  const platform::MouseDriver& mouse = m.mouse();
+  if (mouse.x() != x || mouse.y() != y) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Mouse;
+    e.x = mouse.x();
+    e.y = mouse.y();
+    lines.push_back(scriptLine(e));
+  }
+  if (mouse.buttons() != buttons) {
+    ScriptEvent e;
+    e.kind = ScriptEvent::Kind::Buttons;
+    e.buttons = mouse.buttons();
+    lines.push_back(scriptLine(e));
+  }
+  if (!closed && m.closeRequested()) lines.emplace_back("close");
+  return lines;
+}
+
+void Recorder::writeGroup(const PumpPosition& at, const std::vector<std::string>& lines) {
+  if (!frameWritten_ || writtenFrame_ != at.frame) {
+    out_ << "frame " << at.frame << '\n';
+    frameWritten_ = true;
+    writtenFrame_ = at.frame;
+  }
+  out_ << phaseWord(at.phase) << ' ' << at.step << '\n';
+  for (const std::string& line : lines) {
+    out_ << line << '\n';
+    if (line == "close") closeWritten_ = true;
+  }
+  out_.flush();
+  lastWritten_ = pumps_;
+}
+
+void Recorder::pump(platform::Machine& m, platform::PumpKind kind) {
+  if (attached_ != &m) {
+    attached_ = &m;
+    m.keyboard().setObserver([this](const platform::PcKey& key, bool pressed) {
+      keys_.push_back({&key, pressed});
+    });
+  }
+  ++pumps_;
+  last_ = counter_.next(kind, m.framesPresented());
+  const int16_t x = m.mouse().x(), y = m.mouse().y();
+  const uint16_t buttons = m.mouse().buttons();
+  const bool closed = m.closeRequested();
+  keys_.clear();
+  inner_.pump(m, kind);
+  const std::vector<std::string> lines = pumpLines(m, x, y, buttons, closed);
+  keys_.clear();
+  if (!lines.empty()) writeGroup(last_, lines);
+}
+
+void Recorder::programEnds(platform::Machine& m, int code) {
+  if (attached_) attached_->keyboard().setObserver(nullptr);
+  attached_ = nullptr;
+  // A run stopped by a signal ends its replay at the same pump, as if the window were closed.
+  if (endedBySignal(code) && !closeWritten_ && pumps_ > 0) {
+    if (lastWritten_ == pumps_) {
+      out_ << "close\n";
+    } else {
+      writeGroup(last_, {"close"});
+    }
+    out_ << "# the recorded run was ended by a signal here\n";
+    closeWritten_ = true;
+  }
+  out_.flush();
+  inner_.programEnds(m, code);
+}
+
+}  // namespace zx::host

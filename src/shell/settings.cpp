@@ -1,0 +1,189 @@
+#include "shell/settings.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace zx {
+
+namespace {
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+bool wholeNumber(std::string_view v, long lo, long hi, long& n) {
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+  return !v.empty() && ec == std::errc{} && p == v.data() + v.size() && n >= lo && n <= hi;
+}
+
+bool realNumber(std::string_view v, double& x) {
+  auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
+  return !v.empty() && ec == std::errc{} && p == v.data() + v.size();
+}
+
+bool yesNo(std::string_view v, bool& b) {
+  if (v == "yes" || v == "true" || v == "on" || v == "1") {
+    b = true;
+    return true;
+  }
+  if (v == "no" || v == "false" || v == "off" || v == "0") {
+    b = false;
+    return true;
+  }
+  return false;
+}
+
+std::string real(double x) {
+  char buf[32];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, x);
+  return ec == std::errc{} ? std::string(buf, p) : std::string("0");
+}
+}  // namespace
+
+std::string setSetting(Settings& s, std::string_view key, std::string_view value) {
+  long n = 0;
+  double x = 0;
+  if (key == "scale") {
+    if (!wholeNumber(value, 1, 16, n)) return "takes a whole number from 1 to 16";
+    s.scale = static_cast<int>(n);
+  } else if (key == "aspect") {
+    if (value == "4:3")
+      s.aspect43 = true;
+    else if (value == "square")
+      s.aspect43 = false;
+    else
+      return "takes 4:3 or square";
+  } else if (key == "integer-scaling") {
+    if (!yesNo(value, s.integerScaling)) return "takes yes or no";
+  } else if (key == "fullscreen") {
+    if (!yesNo(value, s.fullscreen)) return "takes yes or no";
+  } else if (key == "fps") {
+    if (!wholeNumber(value, 0, 1000, n)) return "takes a whole number from 0 to 1000";
+    s.fps = static_cast<uint32_t>(n);
+  } else if (key == "mouse-sensitivity") {
+    if (!realNumber(value, x) || x <= 0 || x > 20) return "takes a number above 0 and at most 20";
+    s.mouseSensitivity = x;
+  } else if (key == "volume") {
+    if (!realNumber(value, x) || x < 0 || x > 1) return "takes a number from 0 to 1";
+    s.volume = static_cast<float>(x);
+  } else if (key == "audio-buffer") {
+    if (!wholeNumber(value, 64, 8192, n)) return "takes a whole number of frames from 64 to 8192";
+    s.audioBufferFrames = static_cast<uint32_t>(n);
+  } else {
+    return "is not a setting";
+  }
+  return {};
+}
+
+std::string settingsPath() {
+  // A relative XDG_CONFIG_HOME is invalid and ignored.
+  const char* xdg = std::getenv("XDG_CONFIG_HOME");
+  if (xdg && xdg[0] == '/') return std::string(xdg) + "/zephraxon/settings.conf";
+  const char* home = std::getenv("HOME");
+  if (home && home[0] != '\0') return std::string(home) + "/.config/zephraxon/settings.conf";
+  return {};
+}
+
+void parseSettings(std::string_view text, Settings& s, std::FILE* err) {
+  size_t lineNo = 0;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view line = text.substr(pos, end - pos);
+    pos = end + 1;
+    ++lineNo;
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+    line = trim(line);
+    if (line.empty()) continue;
+    std::string what;
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos) {
+      what = "expected 'key = value'";
+    } else {
+      const std::string_view key = trim(line.substr(0, eq));
+      const std::string_view value = trim(line.substr(eq + 1));
+      what = setSetting(s, key, value);
+      if (!what.empty()) what = std::string(key) + " " + what;
+    }
+    if (!what.empty() && err)
+      std::fprintf(err, "zephraxon: settings.conf line %zu: %s\n", lineNo, what.c_str());
+  }
+}
+
+void loadSettings(const std::string& path, Settings& s, std::FILE* err) {
+  if (path.empty()) return;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return;
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  parseSettings(ss.str(), s, err);
+}
+
+std::string formatSettings(const Settings& s) {
+  std::string t;
+  t += "# Zephraxon settings (written by zephraxon --save-settings; options on the command line\n";
+  t += "# override them). One `key = value` a line; `#` starts a comment.\n";
+  t += "# Window size as a multiple of 320 x 240 (1 to 16).\n";
+  t += "scale = " + std::to_string(s.scale) + "\n";
+  t += "# 4:3 (the VGA monitor's shape) or square (square pixels).\n";
+  t += std::string("aspect = ") + (s.aspect43 ? "4:3" : "square") + "\n";
+  t += "# Scale by whole multiples only (yes or no).\n";
+  t += std::string("integer-scaling = ") + (s.integerScaling ? "yes" : "no") + "\n";
+  t += "# Start in desktop fullscreen (yes or no).\n";
+  t += std::string("fullscreen = ") + (s.fullscreen ? "yes" : "no") + "\n";
+  t += "# Frames per second (0: no pacing).\n";
+  t += "fps = " + std::to_string(s.fps) + "\n";
+  t += "# Pointer sensitivity (1.0: one screen pixel per pixel of motion).\n";
+  t += "mouse-sensitivity = " + real(s.mouseSensitivity) + "\n";
+  t += "# Speaker volume from 0 to 1.\n";
+  t += "volume = " + real(static_cast<double>(s.volume)) + "\n";
+  t += "# Audio buffer in frames (64 to 8192).\n";
+  t += "audio-buffer = " + std::to_string(s.audioBufferFrames) + "\n";
+  return t;
+}
+
+bool saveSettings(const std::string& path, const Settings& s, std::string& error) {
+  namespace fs = std::filesystem;
+  if (path.empty()) {
+    error = "neither XDG_CONFIG_HOME nor HOME is set";
+    return false;
+  }
+  const fs::path target(path);
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) {
+    error = "cannot create " + target.parent_path().string() + ": " + ec.message();
+    return false;
+  }
+  const fs::path temp =
+      target.parent_path() / (target.filename().string() + ".new-" + std::to_string(getpid()));
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out << formatSettings(s);
+    out.flush();
+    if (!out) {
+      error = "cannot write " + temp.string();
+      out.close();
+      fs::remove(temp, ec);
+      return false;
+    }
+  }
+  if (std::rename(temp.c_str(), target.c_str()) != 0) {
+    error = "cannot replace " + path + ": " + std::strerror(errno);
+    fs::remove(temp, ec);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace zx

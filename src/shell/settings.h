@@ -1,0 +1,44 @@
+// The player's settings file, $XDG_CONFIG_HOME/zephraxon/settings.conf (~/.config/... without
+// XDG_CONFIG_HOME): `key = value` lines for the window, the pacing, the mouse and the sound, `#`
+// comments. The command line overrides it; a missing or damaged file never stops the game.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace zx {
+
+struct Settings {
+  int scale = 3;  // window size as a multiple of 320 x 240
+  bool aspect43 = true;
+  bool integerScaling = false;
+  bool fullscreen = false;
+  uint32_t fps = 30;
+  double mouseSensitivity = 1.0;
+  float volume = 0.25f;
+  uint32_t audioBufferFrames = 1024;
+};
+
+// Sets the setting `key` (scale, aspect, integer-scaling, fullscreen, fps, mouse-sensitivity,
+// volume, audio-buffer) from its text. Returns an empty string, or what is wrong with the value
+// ("takes a whole number from 1 to 16"), or "is not a setting" for an unknown key.
+std::string setSetting(Settings& s, std::string_view key, std::string_view value);
+
+// Where the settings file is, or "" when neither XDG_CONFIG_HOME nor HOME says.
+std::string settingsPath();
+
+// Reads settings text over `s`; each bad line is reported once on `err` as
+// "zephraxon: settings.conf line N: what" and skipped.
+void parseSettings(std::string_view text, Settings& s, std::FILE* err);
+// Reads the file over `s`; a missing file leaves `s` as it is, silently.
+void loadSettings(const std::string& path, Settings& s, std::FILE* err);
+
+// The file's text for `s`: every setting, with comments.
+std::string formatSettings(const Settings& s);
+// Writes the file atomically (a new file in the same directory, renamed over the old one),
+// creating its directory. False with a message in `error` when it can't.
+bool saveSettings(const std::string& path, const Settings& s, std::string& error);
+
+}  // namespace zx

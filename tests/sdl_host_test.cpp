@@ -1,0 +1,251 @@
+// The window host's pure parts: the key table, where the screen goes in the window, pointer
+// motion in driver units, the sharp-then-smooth scaling and the screenshots folder. None of it
+// needs a display.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "host/sdl/area_scaler.h"
+
+#ifdef ZX_HAVE_SDL
+#include "host/sdl/key_map.h"
+#include "host/sdl/player_screenshots.h"
+#include "host/sdl/view_geometry.h"
+
+namespace zx::host {
+namespace {
+
+TEST(ScancodeKeyMap, FindsThePcKeyInTheSamePlace) {
+  const ScancodeKeyMap keys;
+  // SDL scan codes are the USB usage numbers of the physical keys.
+  struct Case {
+    int scancode;
+    const char* name;
+    uint8_t scan;
+    bool extended;
+  } cases[] = {
+      {4, "A", 30, false},       {29, "Z", 44, false},       {40, "Enter", 28, false},
+      {41, "Escape", 1, false},  {44, "Space", 57, false},   {42, "Backspace", 14, false},
+      {45, "Minus", 12, false},  {46, "Equals", 13, false},  {58, "F1", 59, false},
+      {69, "F12", 88, false},    {82, "Up", 72, true},       {74, "Home", 71, true},
+      {89, "KP1", 79, false},    {96, "KP8", 72, false},     {87, "KPPlus", 78, false},
+      {88, "KPEnter", 28, true}, {225, "LShift", 42, false}, {229, "RShift", 54, false},
+      {224, "LCtrl", 29, false}, {226, "LAlt", 56, false},
+  };
+  for (const Case& c : cases) {
+    const platform::PcKey* key = keys.find(c.scancode);
+    ASSERT_NE(key, nullptr) << c.name;
+    EXPECT_EQ(key->name, c.name);
+    EXPECT_EQ(key->scan, c.scan) << c.name;
+    EXPECT_EQ(key->extended, c.extended) << c.name;
+  }
+}
+
+TEST(ScancodeKeyMap, KeysThePcLacksAndNumbersOutOfRangeGiveNothing) {
+  const ScancodeKeyMap keys;
+  for (int scancode : {-1, 0, 227 /* left GUI */, 511, 512, 100000})
+    EXPECT_EQ(keys.find(scancode), nullptr) << scancode;
+}
+
+TEST(PlaceScreen, FitsCentresAndLetterboxes) {
+  const ViewShape shaped{true, false};
+  const ViewShape square{false, false};
+  const ViewShape whole{true, true};
+  const ViewShape wholeSquare{false, true};
+  struct Case {
+    int srcW, srcH, winW, winH;
+    ViewShape shape;
+    ViewRect expected;
+  } cases[] = {
+      {320, 200, 960, 720, shaped, {0, 0, 960, 720}},          // the default window: 3x, 4:3
+      {320, 200, 1280, 720, shaped, {160, 0, 960, 720}},       // bars left and right
+      {320, 200, 960, 1000, shaped, {0, 140, 960, 720}},       // bars above and below
+      {320, 200, 960, 720, square, {0, 60, 960, 600}},         // square pixels
+      {640, 400, 960, 720, shaped, {0, 0, 960, 720}},          // the text screen: 4:3 too
+      {320, 200, 1000, 800, whole, {20, 0, 960, 800}},         // 3 across, 4 (nearest 3.6) down
+      {320, 200, 1600, 1200, whole, {0, 0, 1600, 1200}},       // 5 and 6: exactly 4:3
+      {320, 200, 1000, 700, wholeSquare, {20, 50, 960, 600}},  // 3 and 3
+      {320, 200, 200, 150, whole, {0, 0, 200, 150}},           // too small: fitted after all
+      {320, 200, 0, 720, shaped, {0, 0, 0, 0}},                // a window with no size
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(placeScreen(c.srcW, c.srcH, c.winW, c.winH, c.shape), c.expected)
+        << c.srcW << "x" << c.srcH << " in " << c.winW << "x" << c.winH;
+  }
+}
+
+TEST(WindowSize, ScaleIsAMultipleOfThePicture) {
+  int w = 0, h = 0;
+  windowSizeForScale(3, true, w, h);
+  EXPECT_EQ(w, 960);
+  EXPECT_EQ(h, 720);
+  windowSizeForScale(2, false, w, h);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 400);
+  windowSizeForScale(0, true, w, h);
+  EXPECT_EQ(w, 320);
+  EXPECT_EQ(h, 240);
+}
+
+TEST(PointerMotion, OneScreenPixelIsFourUnitsAcrossAndTwoDown) {
+  PointerMotion motion;
+  motion.setScale(3.0, 3.6, 1.0);  // the default window
+  int32_t dx = 0, dy = 0;
+  motion.convert(3, 3.6, dx, dy);
+  EXPECT_EQ(dx, 4);
+  EXPECT_EQ(dy, 2);
+  motion.convert(-30, -36, dx, dy);
+  EXPECT_EQ(dx, -40);
+  EXPECT_EQ(dy, -20);
+}
+
+TEST(PointerMotion, CarriesFractionsSoSlowMotionAddsUp) {
+  PointerMotion motion;
+  motion.setScale(3.0, 3.6, 1.0);
+  int32_t sumX = 0, sumY = 0;
+  // 36 motions of one window pixel: 12 screen pixels across (48 units), 10 down (20 units).
+  for (int i = 0; i < 36; ++i) {
+    int32_t dx = 0, dy = 0;
+    motion.convert(1, 1, dx, dy);
+    EXPECT_LE(dx, 2);
+    sumX += dx;
+    sumY += dy;
+  }
+  EXPECT_EQ(sumX, 48);
+  EXPECT_EQ(sumY, 20);
+  // Back the same way ends where it began: the carry works in both directions.
+  for (int i = 0; i < 36; ++i) {
+    int32_t dx = 0, dy = 0;
+    motion.convert(-1, -1, dx, dy);
+    sumX += dx;
+    sumY += dy;
+  }
+  EXPECT_EQ(sumX, 0);
+  EXPECT_EQ(sumY, 0);
+}
+
+TEST(PointerMotion, SensitivityScalesAndResetDropsTheCarry) {
+  PointerMotion motion;
+  motion.setScale(2.0, 2.0, 0.5);
+  int32_t dx = 0, dy = 0;
+  motion.convert(1, 1, dx, dy);  // 1 unit across, half a unit down
+  EXPECT_EQ(dx, 1);
+  EXPECT_EQ(dy, 0);
+  motion.reset();
+  motion.convert(1, 1, dx, dy);  // the half unit was dropped
+  EXPECT_EQ(dy, 0);
+  motion.convert(1, 1, dx, dy);
+  EXPECT_EQ(dy, 1);
+}
+
+TEST(ScreenshotFolder, FollowsTheXdgDataHome) {
+  EXPECT_EQ(screenshotFolder("/data", "/home/p"), "/data/zephraxon/screenshots");
+  EXPECT_EQ(screenshotFolder(nullptr, "/home/p"), "/home/p/.local/share/zephraxon/screenshots");
+  EXPECT_EQ(screenshotFolder("", "/home/p"), "/home/p/.local/share/zephraxon/screenshots");
+  EXPECT_EQ(screenshotFolder("relative/dir", "/home/p"),
+            "/home/p/.local/share/zephraxon/screenshots");
+  EXPECT_TRUE(screenshotFolder(nullptr, nullptr).empty());
+}
+
+TEST(ScreenshotFolder, TheFourByThreePictureIsExactForTheGraphicsScreen) {
+  int w = 0, h = 0;
+  fourByThreeSize(320, 200, w, h);
+  EXPECT_EQ(w, 1600);
+  EXPECT_EQ(h, 1200);
+  fourByThreeSize(640, 400, w, h);
+  EXPECT_EQ(w, 1280);
+  EXPECT_EQ(h, 960);
+}
+
+}  // namespace
+}  // namespace zx::host
+#endif  // ZX_HAVE_SDL
+
+namespace zx::host {
+namespace {
+
+// A column of `h` rows alternating black and white, one pixel wide.
+std::vector<uint32_t> stripes(int h) {
+  std::vector<uint32_t> v(static_cast<size_t>(h));
+  for (int i = 0; i < h; ++i) v[static_cast<size_t>(i)] = (i % 2) ? 0xFFFFFFu : 0u;
+  return v;
+}
+
+TEST(AreaScaler, WholeMultiplesRepeatEachPixelExactly) {
+  const std::vector<uint32_t> src = {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x010203};
+  AreaScaler scaler;
+  scaler.configure(3, 2, 9, 4);
+  std::vector<uint32_t> out(9 * 4, 0xDEADBEEF);
+  scaler.scale(src.data(), out.data(), 9);
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 9; ++x)
+      EXPECT_EQ(out[static_cast<size_t>(y * 9 + x)], src[static_cast<size_t>(y / 2 * 3 + x / 3)])
+          << x << "," << y;
+}
+
+TEST(AreaScaler, OnlyRowsAcrossAnEdgeAreBlendedAndEveryRowGetsItsShare) {
+  // 200 rows to 720 (the default window's 3.6x): each source row covers 3.6 target rows.
+  const int h = 200, d = 720;
+  const std::vector<uint32_t> src = stripes(h);
+  AreaScaler scaler;
+  scaler.configure(1, h, 1, d);
+  std::vector<uint32_t> out(d);
+  scaler.scale(src.data(), out.data(), 1);
+  int blended = 0;
+  double white = 0;
+  for (int y = 0; y < d; ++y) {
+    const uint32_t v = out[static_cast<size_t>(y)];
+    const uint32_t level = v & 0xFFu;
+    EXPECT_EQ(v, level * 0x010101u) << y;  // grey: every channel alike
+    if (level != 0 && level != 255) ++blended;
+    white += level / 255.0;
+  }
+  // Target row y straddles an edge unless 3.6 * k lands on a whole row: 160 of the 200 edges.
+  EXPECT_EQ(blended, 160);
+  // Half the source is white, so half the target's area is (to the rounding of the weights).
+  EXPECT_NEAR(white, d / 2.0, 1.0);
+  // Every source row shows two or three unblended rows of its own colour (3.6 rows in all, the
+  // rest shared with its neighbours): no row is lost or doubled.
+  for (int i = 0; i < h; ++i) {
+    int own = 0;
+    for (int y = i * d / h; y < (i + 1) * d / h + 1 && y < d; ++y)
+      if (out[static_cast<size_t>(y)] == src[static_cast<size_t>(i)]) ++own;
+    EXPECT_GE(own, 2) << "row " << i;
+    EXPECT_LE(own, 3) << "row " << i;
+  }
+}
+
+TEST(AreaScaler, IndexedSourceGivesThePicturesOfItsColours) {
+  std::vector<uint8_t> indices(320 * 200);
+  std::vector<uint32_t> colours(256), rgb(indices.size());
+  for (int i = 0; i < 256; ++i)
+    colours[static_cast<size_t>(i)] = static_cast<uint32_t>(i) * 0x010305u;
+  for (size_t n = 0; n < indices.size(); ++n) {
+    indices[n] = static_cast<uint8_t>(n * 7 + n / 320);
+    rgb[n] = colours[indices[n]] & 0xFFFFFFu;
+  }
+  for (int w : {960, 1000, 200}) {
+    const int hh = w * 3 / 4;
+    AreaScaler a, b;
+    a.configure(320, 200, w, hh);
+    b.configure(320, 200, w, hh);
+    std::vector<uint32_t> fromIndices(static_cast<size_t>(w * hh)), fromRgb(fromIndices.size());
+    std::vector<uint32_t> masked(256);
+    for (int i = 0; i < 256; ++i)
+      masked[static_cast<size_t>(i)] = colours[static_cast<size_t>(i)] & 0xFFFFFFu;
+    a.scale(indices.data(), masked.data(), fromIndices.data(), w);
+    b.scale(rgb.data(), fromRgb.data(), w);
+    EXPECT_EQ(fromIndices, fromRgb) << w;
+  }
+}
+
+TEST(AreaScaler, BlendWeighsEachChannel) {
+  EXPECT_EQ(AreaScaler::blend(0x000000, 0xFFFFFF, 0), 0x000000u);
+  EXPECT_EQ(AreaScaler::blend(0x000000, 0xFFFFFF, 128), 0x7F7F7Fu);
+  EXPECT_EQ(AreaScaler::blend(0xFF0000, 0x0000FF, 64), 0xBF003Fu);
+  EXPECT_EQ(AreaScaler::blend(0x123456, 0x123456, 200), 0x123456u);
+}
+
+}  // namespace
+}  // namespace zx::host
