@@ -1,0 +1,211 @@
+// The settings file and the command line: values read, bad lines reported and skipped, the
+// command line over the file, the atomic save, and --help, --version and unknown options.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "shell/cli.h"
+#include "shell/settings.h"
+#include "support/game_run.h"
+
+namespace zx {
+namespace {
+
+// Everything written to a stream, for the messages.
+struct Capture {
+  Capture() : file(std::tmpfile()) {}
+  ~Capture() { std::fclose(file); }
+  std::string text() {
+    std::fflush(file);
+    std::rewind(file);
+    std::string s;
+    char buf[1024];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, file)) > 0) s.append(buf, n);
+    return s;
+  }
+  std::FILE* file;
+};
+
+TEST(SettingsTest, ReadsEverySettingWithCommentsAndSpaces) {
+  Settings s;
+  Capture err;
+  parseSettings(
+      "# a comment\n\n  scale = 5\naspect=square\ninteger-scaling = yes  # trailing\r\n"
+      "fullscreen = on\nfps = 60\nmouse-sensitivity = 1.5\nvolume = 0.5\naudio-buffer = 512\n",
+      s, err.file);
+  EXPECT_EQ(err.text(), "");
+  EXPECT_EQ(s.scale, 5);
+  EXPECT_FALSE(s.aspect43);
+  EXPECT_TRUE(s.integerScaling);
+  EXPECT_TRUE(s.fullscreen);
+  EXPECT_EQ(s.fps, 60u);
+  EXPECT_DOUBLE_EQ(s.mouseSensitivity, 1.5);
+  EXPECT_FLOAT_EQ(s.volume, 0.5f);
+  EXPECT_EQ(s.audioBufferFrames, 512u);
+}
+
+TEST(SettingsTest, EachBadLineIsReportedOnceAndSkipped) {
+  Settings s;
+  Capture err;
+  parseSettings(
+      "scale = 99\nvolume = loud\nsize = 3\njust words\nfps = 45\naspect = wide\n"
+      "fullscreen = maybe\naudio-buffer = 10\nmouse-sensitivity = 0\n",
+      s, err.file);
+  EXPECT_EQ(err.text(),
+            "zephraxon: settings.conf line 1: scale takes a whole number from 1 to 16\n"
+            "zephraxon: settings.conf line 2: volume takes a number from 0 to 1\n"
+            "zephraxon: settings.conf line 3: size is not a setting\n"
+            "zephraxon: settings.conf line 4: expected 'key = value'\n"
+            "zephraxon: settings.conf line 6: aspect takes 4:3 or square\n"
+            "zephraxon: settings.conf line 7: fullscreen takes yes or no\n"
+            "zephraxon: settings.conf line 8: audio-buffer takes a whole number of frames "
+            "from 64 to 8192\n"
+            "zephraxon: settings.conf line 9: mouse-sensitivity takes a number above 0 and at "
+            "most 20\n");
+  const Settings defaults;
+  EXPECT_EQ(s.scale, defaults.scale);
+  EXPECT_FLOAT_EQ(s.volume, defaults.volume);
+  EXPECT_EQ(s.fps, 45u) << "the good lines still count";
+}
+
+// A temporary XDG_CONFIG_HOME for one test.
+class ConfigHome : public testing::Test {
+ protected:
+  void SetUp() override {
+    const char* old = std::getenv("XDG_CONFIG_HOME");
+    hadOld_ = old != nullptr;
+    if (old) old_ = old;
+    dir_ = test::tempDir(testing::UnitTest::GetInstance()->current_test_info()->name());
+    setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);
+  }
+  void TearDown() override {
+    if (hadOld_) {
+      setenv("XDG_CONFIG_HOME", old_.c_str(), 1);
+    } else {
+      unsetenv("XDG_CONFIG_HOME");
+    }
+  }
+  std::string file() const { return dir_ + "/zephraxon/settings.conf"; }
+  void writeSettings(const std::string& text) const {
+    std::filesystem::create_directories(dir_ + "/zephraxon");
+    test::writeFile(file(), text);
+  }
+  int configure(const std::vector<std::string>& args, CommandLine& cl) {
+    return configureRun(args, cl, out.file, err.file);
+  }
+  std::string dir_;
+  Capture out;
+  Capture err;
+
+ private:
+  bool hadOld_ = false;
+  std::string old_;
+};
+
+TEST_F(ConfigHome, TheFileIsFoundThroughXdgConfigHome) {
+  EXPECT_EQ(settingsPath(), file());
+}
+
+TEST_F(ConfigHome, TheCommandLineOverridesTheFile) {
+  writeSettings("scale = 5\nfps = 50\nvolume = 0.75\nfullscreen = yes\n");
+  CommandLine cl;
+  ASSERT_EQ(configure({"--scale", "2", "--fps", "20"}, cl), -1);
+  EXPECT_EQ(cl.window.scale, 2);
+  EXPECT_EQ(cl.fps, 20u);
+  EXPECT_EQ(cl.window.fps, 20u);
+  EXPECT_FLOAT_EQ(cl.window.volume, 0.75f);
+  EXPECT_TRUE(cl.window.fullscreen);
+  EXPECT_EQ(err.text(), "");
+}
+
+TEST_F(ConfigHome, AMissingOrDamagedFileNeverStopsTheGame) {
+  CommandLine cl;
+  ASSERT_EQ(configure({}, cl), -1) << "no file at all";
+  EXPECT_EQ(err.text(), "");
+  writeSettings(std::string("scale = \x01\x02\nfps\n\xff\xfe = 3\n", 23));
+  CommandLine damaged;
+  ASSERT_EQ(configure({}, damaged), -1);
+  EXPECT_EQ(damaged.window.scale, Settings{}.scale);
+  EXPECT_NE(err.text().find("settings.conf line 1:"), std::string::npos) << err.text();
+}
+
+TEST_F(ConfigHome, HeadlessRunsDoNotReadTheFile) {
+  writeSettings("fps = 60\n");
+  CommandLine cl;
+  ASSERT_EQ(configure({"--headless"}, cl), -1);
+  EXPECT_EQ(cl.fps, 30u) << "a headless run is the same on every machine";
+}
+
+TEST_F(ConfigHome, SaveSettingsWritesTheEffectiveSettingsAtomically) {
+  writeSettings("volume = 0.5\n# old\n");
+  CommandLine cl;
+  ASSERT_EQ(configure({"--scale", "4", "--square-pixels", "--save-settings"}, cl), 0);
+  EXPECT_EQ(out.text(), "Settings saved in " + file() + "\n");
+  Settings saved;
+  Capture problems;
+  loadSettings(file(), saved, problems.file);
+  EXPECT_EQ(problems.text(), "") << "the saved file reads back cleanly";
+  EXPECT_EQ(saved.scale, 4);
+  EXPECT_FALSE(saved.aspect43);
+  EXPECT_FLOAT_EQ(saved.volume, 0.5f) << "kept from the file";
+  size_t entries = 0;
+  for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_ + "/zephraxon"))
+    ++entries;
+  EXPECT_EQ(entries, 1u) << "no temporary file left beside it";
+}
+
+TEST_F(ConfigHome, SaveSettingsFailsWithAMessageWhenItCannotWrite) {
+  test::writeFile(dir_ + "/zephraxon", "a file where the directory should be");
+  CommandLine cl;
+  EXPECT_EQ(configure({"--save-settings"}, cl), 1);
+  EXPECT_NE(err.text().find("zephraxon: settings not saved: "), std::string::npos);
+}
+
+TEST(CommandLineTest, HelpAndVersionGoToStandardOutput) {
+  for (const char* option : {"--help", "--version"}) {
+    Capture out, err;
+    CommandLine cl;
+    EXPECT_EQ(parseCommandLine({option}, cl, out.file, err.file), 0) << option;
+    EXPECT_EQ(err.text(), "") << option;
+    EXPECT_FALSE(out.text().empty()) << option;
+  }
+  Capture out, err;
+  CommandLine cl;
+  parseCommandLine({"--help"}, cl, out.file, err.file);
+  for (const char* option : {"--record FILE", "--save-settings", "--headless", "--script FILE"})
+    EXPECT_NE(out.text().find(option), std::string::npos) << option;
+}
+
+TEST(CommandLineTest, BadOptionsSayWhatIsWrongAndExitWith2) {
+  const std::pair<std::vector<std::string>, std::string> cases[] = {
+      {{"--frobnicate"}, "zephraxon: unknown option '--frobnicate'\n"},
+      {{"--record"}, "zephraxon: --record needs a file\n"},
+      {{"--fps", "fast"}, "zephraxon: --fps takes a whole number from 0 to 1000\n"},
+      {{"--scale"}, "zephraxon: --scale needs a value\n"},
+      {{"--script", "x"}, "zephraxon: --script needs --headless\n"},
+  };
+  for (const auto& [args, message] : cases) {
+    Capture out, err;
+    CommandLine cl;
+    EXPECT_EQ(parseCommandLine(args, cl, out.file, err.file), 2) << args[0];
+    EXPECT_EQ(err.text(), message + "Try 'zephraxon --help'.\n");
+    EXPECT_EQ(out.text(), "");
+  }
+}
+
+TEST(CommandLineTest, RecordWorksWithAWindowAndHeadless) {
+  for (bool headless : {false, true}) {
+    Capture out, err;
+    CommandLine cl;
+    std::vector<std::string> args = {"--record", "flight.txt"};
+    if (headless) args.push_back("--headless");
+    EXPECT_EQ(parseCommandLine(args, cl, out.file, err.file), -1);
+    EXPECT_EQ(cl.recordPath, "flight.txt");
+  }
+}
+
+}  // namespace
+}  // namespace zx
