@@ -56,10 +56,14 @@ int main(int argc, char** argv) {
   // Opened before the data directory becomes the current one: the path is the player's.
   std::ofstream record;
   if (!cl.recordPath.empty()) {
-    record.open(cl.recordPath, std::ios::binary | std::ios::trunc);
-    if (!record) {
-      std::fprintf(stderr, "zephraxon: cannot write the recording %s\n", cl.recordPath.c_str());
-      return 1;
+    std::string refusal;
+    if (zx::host::isGameDataFile(cl.recordPath, cl.dataDir.empty() ? "." : cl.dataDir, refusal)) {
+      std::fprintf(stderr, "zephraxon: %s\n", refusal.c_str());
+    } else {
+      record.open(cl.recordPath, std::ios::binary | std::ios::trunc);
+      if (!record)
+        std::fprintf(stderr, "zephraxon: cannot write the recording %s; playing on without it\n",
+                     cl.recordPath.c_str());
     }
   }
   if (!zx::enterDataDirectory(cl)) return 1;

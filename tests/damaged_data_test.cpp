@@ -220,13 +220,16 @@ std::vector<Case> cases() {
                {},
                "one\ntw\n"});
   // Bytes above 127 are the console's own characters (code page 437): the text screen keeps the
-  // bytes; the mirror of this run passes them on as they are.
+  // bytes; the mirror shows the same characters in UTF-8 (e with acute, light shade, full block).
   t.push_back({"readme_high_bytes", "read.me", "caf\x82 \xB0\xDB\r\n", false, Outcome::PlaysOn,
                [](const Game& g) {
                  EXPECT_EQ(g.machine.text().cell(3, 0).ch, 0x82);
                  EXPECT_EQ(g.machine.text().cell(6, 0).ch, 0xDB);
                },
-               "caf\x82 \xB0\xDB\n"});
+               "caf\xC3\xA9 \xE2\x96\x91\xE2\x96\x88\n"});
+  // Control bytes of a data file never reach the terminal as such: ESC shows as its glyph.
+  t.push_back({"readme_escape_byte", "read.me", "a\x1b[31mb\n", false, Outcome::PlaysOn, nullptr,
+               "a\xE2\x86\x90[31mb\n"});
   return t;
 }
 

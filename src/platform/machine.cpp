@@ -2,6 +2,7 @@
 
 #include <csignal>
 
+#include "platform/cp437.h"
 #include "platform/program_end.h"
 
 namespace zx::platform {
@@ -36,8 +37,11 @@ Machine::Machine(Host& host, MachineOptions options)
       frameHeap_(std::make_unique<std::array<uint8_t, kVideoBytes>>()) {}
 
 Machine::~Machine() {
-  if (options_.consoleMirror && options_.ansiColours && mirrorColour_ != 255)
-    std::fputs("\x1b[0m", options_.consoleMirror);
+  // On a terminal, leave it as it was: colours reset and the prompt on a line of its own.
+  if (options_.consoleMirror && options_.ansiColours) {
+    if (mirrorColour_ != 255) std::fputs("\x1b[0m", options_.consoleMirror);
+    if (!mirrorAtLineStart_) std::fputc('\n', options_.consoleMirror);
+  }
   if (options_.consoleMirror) std::fflush(options_.consoleMirror);
 }
 
@@ -77,14 +81,30 @@ void Machine::mirror(std::string_view text, bool lineEnd) {
     mirrorColour_ = text_.colour();
     std::fputs(ansiColour(mirrorColour_), out);
   }
-  for (char c : text)
-    if (c != 7) std::fputc(c, out);
+  // The console shows code page 437: what it shows goes out as UTF-8, so bytes above 127 read
+  // right and no byte of a data file reaches the terminal as a control sequence. The bell is
+  // the speaker's; line ends come from the console's own line end.
+  std::string shown;
+  for (char c : text) {
+    const auto code = static_cast<uint8_t>(c);
+    if (code == 7) continue;
+    if (code == 0) {
+      shown.push_back(' ');
+    } else if (code >= 32 && code < 127) {
+      shown.push_back(c);
+    } else {
+      appendUtf8(cp437ToUnicode(code), shown);
+    }
+  }
+  std::fputs(shown.c_str(), out);
+  if (!shown.empty()) mirrorAtLineStart_ = false;
   if (lineEnd) {
     if (options_.ansiColours && mirrorColour_ != 255) {
       std::fputs("\x1b[0m", out);
       mirrorColour_ = 255;
     }
     std::fputc('\n', out);
+    mirrorAtLineStart_ = true;
   }
   std::fflush(out);
 }

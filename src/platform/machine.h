@@ -135,6 +135,7 @@ class Machine {
   std::string closeReason_;
   const std::atomic<int>* signalSource_ = nullptr;
   uint8_t mirrorColour_ = 255;
+  bool mirrorAtLineStart_ = true;
 };
 
 }  // namespace zx::platform

@@ -19,6 +19,7 @@ constexpr const char* kHelp =
     "(the helicopter is drawn smaller), the right button descends, both buttons (or the middle\n"
     "button) fire the gun; Enter launches rockets, Space drops a bomb, keypad 1 fires a missile,\n"
     "= and - change the speed, keypad 2 4 6 8 move, keypad 5 shows the keys, Esc the menu.\n"
+    "A game controller works too (see docs/window.md).\n"
     "\n"
     "Options:\n"
     "  --data DIR             run with DIR as the data directory (default: the current\n"

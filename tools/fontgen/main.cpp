@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "bitmap_reduce.h"
-#include "cp437.h"
+#include "platform/cp437.h"
 #include "hershey_jhf.h"
 #include "unifont_hex.h"
 
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
 
   std::set<char32_t> wanted;
   for (int code = 0; code < 256; ++code)
-    wanted.insert(zx::fontgen::cp437ToUnicode(static_cast<uint8_t>(code)));
+    wanted.insert(zx::platform::cp437ToUnicode(static_cast<uint8_t>(code)));
   std::ifstream hex(argv[2]);
   if (!hex) return fail(std::string("cannot open ") + argv[2]);
   std::map<char32_t, Glyph8x16> unifont;
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
   std::vector<Glyph8x16> console(256);
   std::vector<zx::fontgen::Glyph8x8> bitmap(256);
   for (int code = 1; code < 256; ++code) {  // code 0 stays blank
-    const char32_t cp = zx::fontgen::cp437ToUnicode(static_cast<uint8_t>(code));
+    const char32_t cp = zx::platform::cp437ToUnicode(static_cast<uint8_t>(code));
     const auto it = unifont.find(cp);
     if (it == unifont.end()) {
       char text[64];

@@ -1,8 +1,8 @@
-#include "cp437.h"
+#include "platform/cp437.h"
 
 #include <array>
 
-namespace zx::fontgen {
+namespace zx::platform {
 
 namespace {
 
@@ -43,4 +43,17 @@ char32_t cp437ToUnicode(uint8_t code) {
   return kHigh[code - 128u];
 }
 
-}  // namespace zx::fontgen
+void appendUtf8(char32_t cp, std::string& out) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace zx::platform
