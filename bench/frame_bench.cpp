@@ -75,8 +75,9 @@ void BM_GameFrame(benchmark::State& state) {
       state.counters["bytes_read"] = static_cast<double>(bytesPerFrame());
     }
   } catch (const zx::platform::ProgramEnd& end) {
-    state.SkipWithError(("the flight ended: " + end.finalLine + end.reason + " code " +
-                         std::to_string(end.code)).c_str());
+    state.SkipWithError(
+        ("the flight ended: " + end.finalLine + end.reason + " code " + std::to_string(end.code))
+            .c_str());
   }
 }
 BENCHMARK(BM_GameFrame)->Repetitions(5)->ReportAggregatesOnly(true);
@@ -113,8 +114,7 @@ void BM_LeastCost(benchmark::State& state) {
     row = row % 2000 + 1;
   }
   state.counters["bytes_read"] = static_cast<double>(bytes);
-  {
-  }
+  {}
   std::fclose(f);
 }
 BENCHMARK(BM_LeastCost)->Repetitions(5)->ReportAggregatesOnly(true);

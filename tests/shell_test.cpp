@@ -10,7 +10,9 @@
 namespace zx::test {
 namespace {
 
-std::string miniDir(const std::string& name) { return writeMiniData(tempDir(name)); }
+std::string miniDir(const std::string& name) {
+  return writeMiniData(tempDir(name));
+}
 
 TEST(Program, QuitPrintsTheReadMeInThreeColours) {
   RunOptions o;

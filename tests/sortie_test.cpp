@@ -44,12 +44,12 @@ TEST(Scroll, WindowWrapsAtBothEnds) {
     int16_t speed;
     int32_t expected;
   } cases[] = {
-      {2, 1, 1},       // R = 1 after the step stays 1
-      {1, 1, 680},     // R = 0 jumps to H - 320
-      {500, 1, 499},   // ordinary step towards the start of the terrain
-      {675, -10, 1},   // moving down the terrain: above H - 320 comes back to 1
-      {670, -10, 680}, // landing on H - 320 itself stays
-      {5, 10, 680},    // a negative R never passes the top test and jumps to the end
+      {2, 1, 1},        // R = 1 after the step stays 1
+      {1, 1, 680},      // R = 0 jumps to H - 320
+      {500, 1, 499},    // ordinary step towards the start of the terrain
+      {675, -10, 1},    // moving down the terrain: above H - 320 comes back to 1
+      {670, -10, 680},  // landing on H - 320 itself stays
+      {5, 10, 680},     // a negative R never passes the top test and jumps to the end
   };
   for (const Case& c : cases) {
     so.scrollRow = c.row;

@@ -64,8 +64,8 @@ TEST(PaletteFile, SizesOutsideTheRuleAreIgnored) {
   struct Case {
     size_t size;
     bool loaded;
-  } cases[] = {{0, false}, {3, false}, {6, true}, {765, true}, {767, false}, {768, true},
-               {769, false}};
+  } cases[] = {{0, false},   {3, false},  {6, true},   {765, true},
+               {767, false}, {768, true}, {769, false}};
   for (const Case& c : cases) {
     std::string bytes(c.size, '\x21');
     writeFile(dir + "/p.pal", bytes);
@@ -96,8 +96,7 @@ TEST(Fades, StepsScaleEveryComponent) {
   for (const Case& c : cases) {
     FadeIn(*fx.game, 40, pal);  // warm-up: the whole fade
     // One step k of 40, as the fade computes it.
-    for (size_t n = 0; n < 3; ++n)
-      fx.game->fadeTable[n] = static_cast<uint8_t>(pal[n] * c.k / 40);
+    for (size_t n = 0; n < 3; ++n) fx.game->fadeTable[n] = static_cast<uint8_t>(pal[n] * c.k / 40);
     EXPECT_EQ(fx.game->fadeTable[0], c.r);
     EXPECT_EQ(fx.game->fadeTable[1], c.g);
     EXPECT_EQ(fx.game->fadeTable[2], c.b);

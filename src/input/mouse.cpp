@@ -11,7 +11,9 @@ bool DetectMouse(Game& game) {
   return driver.reset() != 0;
 }
 
-void HideMouseCursor(Game& game) { game.machine.mouse().hideCursor(); }
+void HideMouseCursor(Game& game) {
+  game.machine.mouse().hideCursor();
+}
 
 void ReadMouse(Game& game, uint8_t& button, int16_t& x, int16_t& y) {
   auto& driver = game.machine.mouse();

@@ -21,6 +21,8 @@ void SetMouseYRange(Game& game, int16_t min, int16_t max);
 uint8_t WaitKeyOrClick(Game& game);
 
 // The driver coordinate a game coordinate is sent as.
-constexpr int16_t mouseDriverUnits(int16_t v) { return static_cast<int16_t>(v * 8 - 1); }
+constexpr int16_t mouseDriverUnits(int16_t v) {
+  return static_cast<int16_t>(v * 8 - 1);
+}
 
 }  // namespace zx

@@ -12,17 +12,30 @@ namespace {
 // Places reported by the run-time error line: one segment for the file services, one offset per
 // operation.
 constexpr uint16_t kFileSegment = 0x0F1E;
-enum FileOp : uint16_t { kOpClose = 0x10, kOpRead = 0x20, kOpSeek = 0x30, kOpSize = 0x40,
-                         kOpPos = 0x50, kOpReadLine = 0x60 };
+enum FileOp : uint16_t {
+  kOpClose = 0x10,
+  kOpRead = 0x20,
+  kOpSeek = 0x30,
+  kOpSize = 0x40,
+  kOpPos = 0x50,
+  kOpReadLine = 0x60
+};
 
 constexpr size_t kReadBufferBytes = 64 * 1024;
 
 uint16_t ioErrorFromErrno(int err) {
   switch (err) {
-    case ENOENT: return 2;
-    case ENOTDIR: case ENAMETOOLONG: case ELOOP: return 3;
-    case EMFILE: case ENFILE: return 4;
-    default: return 5;
+    case ENOENT:
+      return 2;
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return 3;
+    case EMFILE:
+    case ENFILE:
+      return 4;
+    default:
+      return 5;
   }
 }
 }  // namespace
@@ -34,7 +47,8 @@ File::~File() {
 SplitName splitPath(std::string_view path) {
   SplitName out;
   size_t slash = path.find_last_of('/');
-  std::string_view dir = slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
+  std::string_view dir =
+      slash == std::string_view::npos ? std::string_view{} : path.substr(0, slash + 1);
   std::string_view rest = slash == std::string_view::npos ? path : path.substr(slash + 1);
   size_t dot = rest.find('.');
   std::string_view base = dot == std::string_view::npos ? rest : rest.substr(0, dot);

@@ -13,12 +13,23 @@ void KeyboardPort::deliver(uint8_t byte) {
   }
   // The keyboard service's own handler: it tracks the shift state and buffers key presses.
   switch (byte) {
-    case 42: leftShift_ = true; return;
-    case 42 + 128: leftShift_ = false; return;
-    case 54: rightShift_ = true; return;
-    case 54 + 128: rightShift_ = false; return;
-    case 58: capsLock_ = !capsLock_; return;
-    default: return;
+    case 42:
+      leftShift_ = true;
+      return;
+    case 42 + 128:
+      leftShift_ = false;
+      return;
+    case 54:
+      rightShift_ = true;
+      return;
+    case 54 + 128:
+      rightShift_ = false;
+      return;
+    case 58:
+      capsLock_ = !capsLock_;
+      return;
+    default:
+      return;
   }
 }
 
@@ -33,8 +44,8 @@ void KeyboardPort::keyEvent(const PcKey& key, bool pressed) {
 
 void KeyboardPort::pushConsoleKeyPress(const PcKey& key) {
   if (key.name == "LShift" || key.name == "RShift" || key.name == "LCtrl" || key.name == "RCtrl" ||
-      key.name == "LAlt" || key.name == "RAlt" || key.name == "CapsLock" ||
-      key.name == "NumLock" || key.name == "ScrollLock")
+      key.name == "LAlt" || key.name == "RAlt" || key.name == "CapsLock" || key.name == "NumLock" ||
+      key.name == "ScrollLock")
     return;
   if (buffer_.size() + 2 > kBufferLimit) return;
   if (key.normal == 0) {

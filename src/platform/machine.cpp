@@ -14,20 +14,26 @@ constexpr uint16_t kHeapSegment = 0x0A11;
 constexpr uint32_t kDelaySliceMs = 10;
 
 // Rounded up, so that the period of a retrace's first tick is that retrace's own.
-uint64_t retraceStart(uint64_t period) { return (period * kPitHz + kRefreshHz - 1) / kRefreshHz; }
-uint64_t periodOf(uint64_t tick) { return tick * kRefreshHz / kPitHz; }
+uint64_t retraceStart(uint64_t period) {
+  return (period * kPitHz + kRefreshHz - 1) / kRefreshHz;
+}
+uint64_t periodOf(uint64_t tick) {
+  return tick * kRefreshHz / kPitHz;
+}
 
 // ANSI foreground sequences for the 16 text colours.
 const char* ansiColour(uint8_t colour) {
-  static constexpr const char* kSeq[16] = {
-      "\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m", "\x1b[31m", "\x1b[35m", "\x1b[33m",
-      "\x1b[37m", "\x1b[90m", "\x1b[94m", "\x1b[92m", "\x1b[96m", "\x1b[91m", "\x1b[95m",
-      "\x1b[93m", "\x1b[97m"};
+  static constexpr const char* kSeq[16] = {"\x1b[30m", "\x1b[34m", "\x1b[32m", "\x1b[36m",
+                                           "\x1b[31m", "\x1b[35m", "\x1b[33m", "\x1b[37m",
+                                           "\x1b[90m", "\x1b[94m", "\x1b[92m", "\x1b[96m",
+                                           "\x1b[91m", "\x1b[95m", "\x1b[93m", "\x1b[97m"};
   return kSeq[colour & 15u];
 }
 }  // namespace
 
-uint64_t ticksFromMs(uint32_t ms) { return static_cast<uint64_t>(ms) * kPitHz / 1000u; }
+uint64_t ticksFromMs(uint32_t ms) {
+  return static_cast<uint64_t>(ms) * kPitHz / 1000u;
+}
 
 Machine::Machine(Host& host, MachineOptions options)
     : host_(host),
@@ -167,7 +173,9 @@ uint8_t* Machine::allocateFrame() {
   return frameHeap_->data();
 }
 
-void Machine::releaseFrame() { frameTaken_ = false; }
+void Machine::releaseFrame() {
+  frameTaken_ = false;
+}
 
 void Machine::joinExitChain(std::function<void()> procedure) {
   exitChain_.push_back(std::move(procedure));

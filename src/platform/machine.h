@@ -67,8 +67,8 @@ class Machine {
 
   // --- the display's vertical retrace (input status port 3DAh, bit 3) ---
   bool inRetrace();
-  void waitWhileRetrace();   // returns once no retrace is in progress
-  void waitForRetrace();     // returns at the start of the next retrace
+  void waitWhileRetrace();  // returns once no retrace is in progress
+  void waitForRetrace();    // returns at the start of the next retrace
 
   // --- console ---
   void setTextColor(uint8_t colour) { text_.setColour(colour); }

@@ -12,9 +12,14 @@ constexpr PcKey L(std::string_view n, uint8_t scan, char lower) {
 constexpr PcKey C(std::string_view n, uint8_t scan, char normal, char shifted) {
   return {n, scan, false, static_cast<uint8_t>(normal), static_cast<uint8_t>(shifted), false};
 }
-constexpr PcKey X(std::string_view n, uint8_t scan) { return {n, scan, false, 0, 0, false}; }
-constexpr PcKey E(std::string_view n, uint8_t scan) { return {n, scan, true, 0, 0, false}; }
+constexpr PcKey X(std::string_view n, uint8_t scan) {
+  return {n, scan, false, 0, 0, false};
+}
+constexpr PcKey E(std::string_view n, uint8_t scan) {
+  return {n, scan, true, 0, 0, false};
+}
 
+// clang-format off
 constexpr std::array kKeys = {
     C("Escape", 1, 27, 27),   C("1", 2, '1', '!'),        C("2", 3, '2', '@'),
     C("3", 4, '3', '#'),      C("4", 5, '4', '$'),        C("5", 6, '5', '%'),
@@ -50,6 +55,7 @@ constexpr std::array kKeys = {
     E("Right", 77),           E("End", 79),               E("Down", 80),
     E("PageDown", 81),        E("Insert", 82),            E("Delete", 83),
 };
+// clang-format on
 
 bool sameName(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -61,7 +67,9 @@ bool sameName(std::string_view a, std::string_view b) {
 }
 }  // namespace
 
-std::span<const PcKey> pcKeys() { return kKeys; }
+std::span<const PcKey> pcKeys() {
+  return kKeys;
+}
 
 const PcKey* findPcKey(std::string_view name) {
   for (const PcKey& k : kKeys)

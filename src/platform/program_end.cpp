@@ -4,7 +4,9 @@
 
 namespace zx::platform {
 
-void halt(int code) { throw ProgramEnd{code, {}, {}}; }
+void halt(int code) {
+  throw ProgramEnd{code, {}, {}};
+}
 
 void runtimeError(uint16_t code, uint16_t segment, uint16_t offset) {
   char line[64];

@@ -16,8 +16,8 @@ namespace zx {
 namespace {
 // Animation frames by frame index after it has been advanced; index 1 is only the frame opened
 // when the game starts, since the index goes from 4 back to 1 and is advanced again at once.
-constexpr std::array<std::string_view, 5> kHeliFrames = {"", "orbc62.vcx", "cop1.vcx",
-                                                         "orbc66.vcx", "orbc63.vcx"};
+constexpr std::array<std::string_view, 5> kHeliFrames = {"", "orbc62.vcx", "cop1.vcx", "orbc66.vcx",
+                                                         "orbc63.vcx"};
 }  // namespace
 
 void TakeoffStep(Sortie& so) {
@@ -25,10 +25,11 @@ void TakeoffStep(Sortie& so) {
   const int16_t a = so.takeoffZoom;
   // The take-off picture is mirrored: bands go upwards, columns leftwards.
   SpriteVisit visit;
-  streamSprite(so, so.heli, a, [a](int16_t i, int16_t j) { return 31980 - 320 * i - j - 4 * a; },
-               visit);
+  streamSprite(
+      so, so.heli, a, [a](int16_t i, int16_t j) { return 31980 - 320 * i - j - 4 * a; }, visit);
   if (so.frameCounter > 5) {
-    so.takeoffZoom = static_cast<uint8_t>(so.takeoffClimbing ? so.takeoffZoom + 1 : so.takeoffZoom - 1);
+    so.takeoffZoom =
+        static_cast<uint8_t>(so.takeoffClimbing ? so.takeoffZoom + 1 : so.takeoffZoom - 1);
     so.scrollRow += 1;
   }
   if (so.frameCounter > 25) so.takeoffClimbing = 1;
@@ -62,11 +63,10 @@ void AnimateAndDrawHelicopter(Sortie& so) {
   if (!g.heliLost && !so.takeoffPhase) {
     SpriteVisit visit{0, 0, so.heliLastOffset};
     const int32_t negX = so.heliNegX, negY = so.heliNegY;
-    streamSprite(so, so.heli, so.heliScale,
-                 [negX, negY](int16_t i, int16_t j) {
-                   return 64000 - (320 * i - j) - 320 * negY - negX;
-                 },
-                 visit);
+    streamSprite(
+        so, so.heli, so.heliScale,
+        [negX, negY](int16_t i, int16_t j) { return 64000 - (320 * i - j) - 320 * negY - negX; },
+        visit);
     so.heliLastOffset = visit.offset;
   }
   const uint16_t last = so.heliLastOffset;
@@ -87,8 +87,10 @@ void SteerHelicopter(Sortie& so) {
   if (g.mouseY > 200) g.mouseY = 200;
   if (g.mouseY < hH + 1) g.mouseY = static_cast<int16_t>(hH + 1);
   if (g.mouseX < -65) g.mouseX = -65;
-  if (so.mouseButtons == 1 && so.heliScale < 34) so.heliScale = static_cast<int16_t>(so.heliScale + 1);
-  if (so.mouseButtons == 2 && so.heliScale > 2) so.heliScale = static_cast<int16_t>(so.heliScale - 1);
+  if (so.mouseButtons == 1 && so.heliScale < 34)
+    so.heliScale = static_cast<int16_t>(so.heliScale + 1);
+  if (so.mouseButtons == 2 && so.heliScale > 2)
+    so.heliScale = static_cast<int16_t>(so.heliScale - 1);
   so.heliNegX = static_cast<int16_t>(-g.mouseX);
   so.heliNegY = static_cast<int16_t>(-g.mouseY);
   const int16_t newH = heliDrawnHeight(so);

@@ -23,11 +23,19 @@ namespace zx {
 namespace {
 constexpr uint32_t kWindowBytes = 64000;
 
-uint16_t terrainHeight(const Sortie& so) { return so.terrain.height; }
-int32_t startRow(const Sortie& so) { return static_cast<int32_t>(terrainHeight(so) / 2u + 50u); }
+uint16_t terrainHeight(const Sortie& so) {
+  return so.terrain.height;
+}
+int32_t startRow(const Sortie& so) {
+  return static_cast<int32_t>(terrainHeight(so) / 2u + 50u);
+}
 // An exclusive window lo < R < hi; the bounds are 16-bit unsigned values.
-bool inWindow(int32_t r, uint16_t lo, uint16_t hi) { return r > lo && r < hi; }
-uint32_t terrainOffset(int32_t row) { return static_cast<uint32_t>(row * 320 + 4); }
+bool inWindow(int32_t r, uint16_t lo, uint16_t hi) {
+  return r > lo && r < hi;
+}
+uint32_t terrainOffset(int32_t row) {
+  return static_cast<uint32_t>(row * 320 + 4);
+}
 
 void advanceCounters(Sortie& so) {
   so.frameCounter = static_cast<int16_t>(so.frameCounter + 1);

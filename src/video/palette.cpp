@@ -20,15 +20,17 @@ void LoadPaletteFile(Game& game, Palette& palette, std::string_view name) {
   files.closeFile(f);
 }
 
-void SetDacPalette(Game& game, const Palette& palette) { game.machine.dac().setAll(palette); }
+void SetDacPalette(Game& game, const Palette& palette) {
+  game.machine.dac().setAll(palette);
+}
 
 namespace {
 // One fade step k of `steps`: every component scaled by k / steps, sent to the DAC during the
 // next vertical retrace.
 void loadFadeStep(Game& game, uint16_t k, uint16_t steps, const Palette& palette) {
   for (size_t n = 0; n < palette.size(); ++n)
-    game.fadeTable[n] = static_cast<uint8_t>(steps == 0 ? palette[n]
-                                                        : palette[n] * uint32_t{k} / steps);
+    game.fadeTable[n] =
+        static_cast<uint8_t>(steps == 0 ? palette[n] : palette[n] * uint32_t{k} / steps);
   auto& m = game.machine;
   m.waitWhileRetrace();
   m.waitForRetrace();
@@ -38,7 +40,8 @@ void loadFadeStep(Game& game, uint16_t k, uint16_t steps, const Palette& palette
 }  // namespace
 
 void FadeIn(Game& game, uint16_t steps, const Palette& palette) {
-  for (uint32_t k = 0; k <= steps; ++k) loadFadeStep(game, static_cast<uint16_t>(k), steps, palette);
+  for (uint32_t k = 0; k <= steps; ++k)
+    loadFadeStep(game, static_cast<uint16_t>(k), steps, palette);
 }
 
 void FadeOut(Game& game, uint16_t steps, const Palette& palette) {

@@ -68,7 +68,11 @@ void OpenSpriteFile(Sortie& so, std::string_view name) {
 void OpenBlastFile(Sortie& so, std::string_view name) {
   OpenPictureSlot(so.game, so.blast, name, false);
 }
-void CloseSpriteFile(Sortie& so) { so.game.machine.files().closeFile(so.sprite.file); }
-void CloseBlastFile(Sortie& so) { so.game.machine.files().closeFile(so.blast.file); }
+void CloseSpriteFile(Sortie& so) {
+  so.game.machine.files().closeFile(so.sprite.file);
+}
+void CloseBlastFile(Sortie& so) {
+  so.game.machine.files().closeFile(so.blast.file);
+}
 
 }  // namespace zx

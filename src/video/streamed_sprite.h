@@ -41,14 +41,16 @@ void streamSprite(Sortie& so, FileSlot& slot, int16_t s, Dest dest, SpriteVisit&
   const int32_t height = static_cast<int16_t>(slot.height);
   const int32_t bands = height / s;
   const int32_t cols = width / s;
-  const uint32_t bandBytes = width > 0 ? static_cast<uint32_t>(s) * static_cast<uint32_t>(width) : 0;
+  const uint32_t bandBytes =
+      width > 0 ? static_cast<uint32_t>(s) * static_cast<uint32_t>(width) : 0;
   for (int32_t i = 1; i <= bands; ++i) {
     const uint32_t got = readBand(so, slot, bandBytes);
     (void)got;
     visit.band = static_cast<int16_t>(i);
     for (int32_t j = 1; j <= cols; ++j) {
       const uint32_t index = static_cast<uint32_t>(j * s - 1);
-      const uint16_t offset = static_cast<uint16_t>(dest(static_cast<int16_t>(i), static_cast<int16_t>(j)));
+      const uint16_t offset =
+          static_cast<uint16_t>(dest(static_cast<int16_t>(i), static_cast<int16_t>(j)));
       visit.column = static_cast<int16_t>(j);
       visit.offset = offset;
       const uint8_t p = index < kRowBufferBytes ? so.rowBuffer[index] : 0;

@@ -35,7 +35,8 @@ std::string tempDir(const std::string& name) {
 std::string copyOfData(const std::string& name) {
   std::string dir = tempDir(name);
   for (const auto& entry : fs::directory_iterator(dataDir()))
-    if (entry.is_regular_file()) fs::copy_file(entry.path(), fs::path(dir) / entry.path().filename());
+    if (entry.is_regular_file())
+      fs::copy_file(entry.path(), fs::path(dir) / entry.path().filename());
   return dir;
 }
 

@@ -15,8 +15,8 @@
 #include <vector>
 
 #include "bitmap_reduce.h"
-#include "platform/cp437.h"
 #include "hershey_jhf.h"
+#include "platform/cp437.h"
 #include "unifont_hex.h"
 
 namespace {
