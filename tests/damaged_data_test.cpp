@@ -2,8 +2,10 @@
 // played-on damage ends the way the program promises, with no crash, hang or overrun (this test
 // runs under AddressSanitizer and UndefinedBehaviorSanitizer in CI).
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 #include <unistd.h>
+#include <algorithm>
 
 #include <cstdint>
 #include <filesystem>
@@ -119,13 +121,15 @@ bool isFullScreen(const std::string& name) {
 // Pictures the tour reaches (the smoke frames, which need a destroyed target, and the craft of
 // the later waves are opened by the same routine as every sprite here).
 const std::vector<std::string>& tourPictures() {
-  static const std::vector<std::string> names = {
-      "made.vcx",     "title1.vcx",   "HELP1.VCX",    "tt8.vcx",      "orbc62.vcx",
-      "cop1.vcx",     "orbc66.vcx",   "orbc63.vcx",   "bul1.vcx",     "m1.vcx",
-      "b1.vcx",       "b2.vcx",       "b3.vcx",       "b4.vcx",       "orb12ex1.vcx",
-      "orb12ex2.vcx", "orb12ex3.vcx", "orb12ex4.vcx", "orb12ex5.vcx", "orb12cb1.vcx",
-      "orb12cb2.vcx", "orblowup.vcx", "clouds.vcx",   "orb1.vcx",     "grnd2air.vcx",
-      "ob5.vcx",      "orb13.vcx",    "orb6.vcx",     "tank1.vcx"};
+  static const std::vector<std::string> names = [] {
+    const std::vector<std::string> notReached = {"smoke1.vcx", "smoke2.vcx", "smoke3.vcx",
+                                                 "jet1.vcx", "orb12.vcx"};
+    std::vector<std::string> reached;
+    for (const std::string& name : pictureFiles())
+      if (std::find(notReached.begin(), notReached.end(), name) == notReached.end())
+        reached.push_back(name);
+    return reached;
+  }();
   return names;
 }
 

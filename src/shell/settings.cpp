@@ -1,5 +1,7 @@
 #include "shell/settings.h"
 
+#include "platform/text_lines.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -94,17 +96,9 @@ std::string settingsPath() {
 }
 
 void parseSettings(std::string_view text, Settings& s, std::FILE* err) {
-  size_t lineNo = 0;
-  size_t pos = 0;
-  while (pos < text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNo;
-    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  platform::forEachCommentedLine(text, [&](size_t lineNo, std::string_view line) {
     line = trim(line);
-    if (line.empty()) continue;
+    if (line.empty()) return true;
     std::string what;
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
@@ -117,7 +111,8 @@ void parseSettings(std::string_view text, Settings& s, std::FILE* err) {
     }
     if (!what.empty() && err)
       std::fprintf(err, "zephraxon: settings.conf line %zu: %s\n", lineNo, what.c_str());
-  }
+    return true;
+  });
 }
 
 void loadSettings(const std::string& path, Settings& s, std::FILE* err) {

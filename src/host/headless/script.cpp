@@ -4,6 +4,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/text_lines.h"
+
 namespace zx::host {
 
 namespace {
@@ -126,20 +128,9 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
   bool positioned = false;
   PumpPosition position;
   uint32_t group = 0;
-  size_t lineNo = 0;
-  size_t pos = 0;
-  while (pos <= text.size()) {
-    size_t end = text.find('\n', pos);
-    if (end == std::string_view::npos) end = text.size();
-    std::string_view line = text.substr(pos, end - pos);
-    pos = end + 1;
-    ++lineNo;
-    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  const bool ok = platform::forEachCommentedLine(text, [&](size_t lineNo, std::string_view line) {
     auto w = words(line);
-    if (w.empty()) {
-      if (end == text.size()) break;
-      continue;
-    }
+    if (w.empty()) return true;
     std::string what;
     if (w[0] == "frame") {
       int32_t n = 0;
@@ -181,9 +172,9 @@ bool parseScript(std::string_view text, Script& out, std::string& error) {
       error = "line " + std::to_string(lineNo) + ": " + what;
       return false;
     }
-    if (end == text.size()) break;
-  }
-  return true;
+    return true;
+  });
+  return ok;
 }
 
 bool loadScript(const std::string& path, Script& out, std::string& error) {
