@@ -10,8 +10,8 @@
 #include "shell/menu.h"
 #include "sortie/sortie_loop.h"
 #include "support/game_run.h"
-#include "support/hazard_rig.h"
 #include "support/mini_data.h"
+#include "support/object_rig.h"
 
 namespace zx::test {
 namespace {
@@ -31,12 +31,12 @@ uint8_t colourOf(const std::string& name) {
   return 0;
 }
 
-void writeBlastFrames(HazardRig& rig) {
+void writeBlastFrames(ObjectRig& rig) {
   for (const BlastFrame& f : kBlastFrames) rig.picture(f.name, 32, 32, f.colour);
 }
 
 TEST(BlastSequenceTest, PictureFollowsTheStep) {
-  HazardRig rig("blast_pictures");
+  ObjectRig rig("blast_pictures");
   writeBlastFrames(rig);
   struct Case {
     int16_t step;
@@ -61,7 +61,7 @@ TEST(BlastSequenceTest, PictureFollowsTheStep) {
 }
 
 TEST(BlastSequenceTest, PlacedAtTheHelicopterOnlyWhenItIsLost) {
-  HazardRig rig("blast_place");
+  ObjectRig rig("blast_place");
   writeBlastFrames(rig);
   Sortie& so = rig.so;
   so.enemyDepth = 4;  // 32 / 4: an 8 x 8 picture
@@ -92,7 +92,7 @@ TEST(BlastSequenceTest, PlacedAtTheHelicopterOnlyWhenItIsLost) {
 
 // Runs the game loop itself through a whole blast sequence after a loss with enemyDepth 2.
 TEST(BlastSequenceTest, DepthRunWithEnemyDepthTwoEndsAtOne) {
-  HazardRig rig("blast_depth", "on-wait key P\n");
+  ObjectRig rig("blast_depth", "on-wait key P\n");
   rig.miniData();
   writeBlastFrames(rig);
   Sortie& so = rig.so;
@@ -158,7 +158,7 @@ TEST(BlastSequenceTest, LaterCauseInTheTableNamesALossWithTwoCauses) {
   };
   std::string answers;
   for (size_t k = 0; k < std::size(cases); ++k) answers += "on-wait key P\n";
-  HazardRig rig("two_causes", answers);
+  ObjectRig rig("two_causes", answers);
   rig.picture("clouds.vcx", 40, 40, 11);
   rig.picture("orb1.vcx", 40, 40, 12);
   rig.picture("grnd2air.vcx", 32, 32, 13);

@@ -6,12 +6,12 @@
 
 #include <string>
 
-#include "combat_rig.h"
+#include "support/object_rig.h"
 
 namespace zx {
 namespace {
 
-using test::CombatRig;
+using test::ObjectRig;
 
 uint16_t at(int row, int col) {
   return static_cast<uint16_t>(320 * row + col);
@@ -44,7 +44,7 @@ class EnemyTest : public ::testing::Test {
     so.enemyDepth = 4;
     so.enemyDepthBias = 0;
   }
-  CombatRig rig;
+  ObjectRig rig;
 };
 
 TEST_F(EnemyTest, EachStretchOfTheFlightDrawsItsCraft) {
@@ -257,17 +257,17 @@ TEST_F(EnemyTest, CollidesOnlyAtTheHelicoptersLevelAndStrictlyInsideItsBox) {
 
 TEST_F(EnemyTest, DepthMatchSquareGoesOntoTheScreenNotIntoTheFrame) {
   for (int16_t heliScale : {8, 9}) {
-    CombatRig fresh("enemies_square");
+    ObjectRig fresh("enemies_square");
     fresh.sprite("craft16.vcx", 16, 16, 30);
     Sortie& so = fresh.so;
     so.frameCounter = 0;
     so.enemyRowDrift = 0;
     so.enemyColDrift = 0;
     so.heliScale = heliScale;
-    fresh.machine().graph().setColor(14);
+    fresh.machine.graph().setColor(14);
     DrawEnemyCraft(so, "craft16.vcx", 100, 50);
     // 4 columns wide: the square shrinks to the one pixel at column 102, row 52.
-    auto& video = fresh.machine().video();
+    auto& video = fresh.machine.video();
     long drawn = 0;
     for (uint8_t b : video.bytes) drawn += b != 0;
     EXPECT_EQ(drawn, heliScale == 8 ? 1 : 0) << heliScale;

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "objects/hazards.h"
-#include "support/hazard_rig.h"
+#include "support/object_rig.h"
 
 namespace zx::test {
 namespace {
@@ -26,7 +26,7 @@ class HazardsTest : public ::testing::Test {
     rig.picture("orb12ex3.vcx", 32, 32, kExplosion3Colour);
     rig.picture("orb12ex4.vcx", 32, 32, kExplosion4Colour);
   }
-  HazardRig rig;
+  ObjectRig rig;
   Sortie& so = rig.so;
   Game& game = rig.game;
 };

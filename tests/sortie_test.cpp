@@ -7,7 +7,7 @@
 #include "sortie/sortie_loop.h"
 #include "support/game_run.h"
 #include "support/mini_data.h"
-#include "support/sortie_fixture.h"
+#include "support/object_rig.h"
 
 namespace zx::test {
 namespace {
@@ -36,8 +36,9 @@ TEST(FirstTakeoff, LastsFortyEightFramesAndShowsTheTitleOnce) {
 }
 
 TEST(Scroll, WindowWrapsAtBothEnds) {
-  SortieFixture fx(miniDir("scroll"));
-  Sortie& so = *fx.so;
+  ObjectRig fx("scroll");
+  fx.miniData();
+  Sortie& so = fx.so;
   so.terrain.height = 1000;
   struct Case {
     int32_t row;
@@ -60,9 +61,10 @@ TEST(Scroll, WindowWrapsAtBothEnds) {
 }
 
 TEST(Steering, ForwardSpeedDependsOnHeight) {
-  SortieFixture fx(miniDir("steer"));
-  Sortie& so = *fx.so;
-  Game& g = *fx.game;
+  ObjectRig fx("steer");
+  fx.miniData();
+  Sortie& so = fx.so;
+  Game& g = fx.game;
   so.heli.width = 64;
   so.heli.height = 64;  // hH = 8 at step 8
   so.heliScale = 8;
@@ -82,9 +84,10 @@ TEST(Steering, ForwardSpeedDependsOnHeight) {
 }
 
 TEST(Steering, ClampsPositionAndHeight) {
-  SortieFixture fx(miniDir("clamp"));
-  Sortie& so = *fx.so;
-  Game& g = *fx.game;
+  ObjectRig fx("clamp");
+  fx.miniData();
+  Sortie& so = fx.so;
+  Game& g = fx.game;
   so.heli.width = 64;
   so.heli.height = 64;
   SetMouseXRange(g, -1500, 10000);

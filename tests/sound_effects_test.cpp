@@ -13,7 +13,7 @@
 #include "objects/targets.h"
 #include "platform/speaker_renderer.h"
 #include "platform/speaker_timeline.h"
-#include "support/hazard_rig.h"
+#include "support/object_rig.h"
 
 namespace zx::test {
 namespace {
@@ -76,7 +76,7 @@ class SoundEffectsTest : public ::testing::Test {
     FAIL() << "no time of day gives the random numbers wanted";
   }
 
-  HazardRig rig;
+  ObjectRig rig;
   Sortie& so = rig.so;
 };
 

@@ -5,12 +5,12 @@
 
 #include <string>
 
-#include "combat_rig.h"
+#include "support/object_rig.h"
 
 namespace zx {
 namespace {
 
-using test::CombatRig;
+using test::ObjectRig;
 
 uint16_t at(int row, int col) {
   return static_cast<uint16_t>(320 * row + col);
@@ -27,7 +27,7 @@ class TargetTest : public ::testing::Test {
     rig.so.scrollRow = 480;
   }
   long effectPixels() const { return rig.count(kBlast) + rig.count(kSmoke); }
-  CombatRig rig;
+  ObjectRig rig;
 };
 
 TEST(TargetNames, BlastFrameNameByStep) {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "combat_rig.h"
+#include "support/object_rig.h"
 
 namespace zx {
 namespace {
 
-using test::CombatRig;
+using test::ObjectRig;
 
 uint16_t at(int row, int col) {
   return static_cast<uint16_t>(320 * row + col);
@@ -24,7 +24,7 @@ struct HitCase {
 };
 
 TEST(WeaponHitTest, BoxBoundsAreExclusiveOnAllFourSides) {
-  CombatRig rig("weapons_bounds");
+  ObjectRig rig("weapons_bounds");
   Sortie& so = rig.so;
   so.enemyOffset = at(50, 100);  // rows 51..59, columns 101..119 are inside
   so.enemyRows = 10;
@@ -69,7 +69,7 @@ TEST(WeaponHitTest, EnemyBoxFromOffset32768OnReadsNegativeAndCannotBeHit) {
   };
   for (bool gun : {false, true}) {
     for (const auto& c : cases) {
-      CombatRig rig("weapons_negative_box");
+      ObjectRig rig("weapons_negative_box");
       Sortie& so = rig.so;
       so.heliScale = 8;
       so.enemyDepth = 4;  // within the gun's depth window
@@ -99,7 +99,7 @@ class GunTest : public ::testing::Test {
     so.enemyRows = 4;
     so.enemyCols = 20;
   }
-  CombatRig rig;
+  ObjectRig rig;
 };
 
 TEST_F(GunTest, HitsOnlyWithinItsDepthWindow) {
@@ -159,7 +159,7 @@ class RocketTest : public ::testing::Test {
     }
     return frames;
   }
-  CombatRig rig;
+  ObjectRig rig;
 };
 
 TEST_F(RocketTest, StreakWidthShrinksAsTheSalvoClimbs) {
@@ -262,7 +262,7 @@ class MissileTest : public ::testing::Test {
     so.heliNegY = -100;
     so.scrollRow = 500;
   }
-  CombatRig rig;
+  ObjectRig rig;
 };
 
 TEST_F(MissileTest, FallsAsM1ShrinkingWithItsStepThenShowsTheFourExplosionFrames) {

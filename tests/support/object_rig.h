@@ -1,4 +1,5 @@
-// A game-loop record on a headless machine, for tests of one object routine: picture files are
+// A game-loop record on a headless machine, for tests of one object routine (enemies, weapons,
+// targets, hazards, sound effects): picture files are
 // written into a fresh directory that is the current directory while the rig lives, and the
 // frame is a 65,536-byte buffer the routines draw into.
 #pragma once
@@ -44,9 +45,9 @@ inline platform::MachineOptions quietMachine() {
   return o;
 }
 
-class HazardRig {
+class ObjectRig {
  public:
-  explicit HazardRig(const std::string& name, std::string_view script = "")
+  explicit ObjectRig(const std::string& name, std::string_view script = "")
       : before_(std::filesystem::current_path()),
         dir_(tempDir(name)),
         host(scriptFrom(script), 0),
@@ -57,9 +58,9 @@ class HazardRig {
     std::filesystem::current_path(dir_);
     so.frameBuffer = frame.data();
   }
-  ~HazardRig() { std::filesystem::current_path(before_); }
-  HazardRig(const HazardRig&) = delete;
-  HazardRig& operator=(const HazardRig&) = delete;
+  ~ObjectRig() { std::filesystem::current_path(before_); }
+  ObjectRig(const ObjectRig&) = delete;
+  ObjectRig& operator=(const ObjectRig&) = delete;
 
   // Writes a picture filled with one colour.
   void picture(const std::string& name, uint16_t width, uint16_t height, uint8_t colour) {
@@ -67,6 +68,22 @@ class HazardRig {
   }
   // Writes the whole small data set of the game (for runs of the game loop itself).
   void miniData(const MiniDataOptions& options = {}) { writeMiniData(dir_, options); }
+
+  // A picture with the given pixels.
+  void pictureBytes(const std::string& name, uint16_t width, uint16_t height,
+                    const std::vector<uint8_t>& pixels) {
+    writeFile(dir_ + "/" + name, vcxBytes(width, height, pixels));
+  }
+  // The same, named as the combat tests call them.
+  void sprite(const std::string& name, uint16_t w, uint16_t h, uint8_t colour) {
+    picture(name, w, h, colour);
+  }
+  void spriteBytes(const std::string& name, uint16_t w, uint16_t h,
+                   const std::vector<uint8_t>& pixels) {
+    pictureBytes(name, w, h, pixels);
+  }
+  // How many bytes of the whole 65,536-byte frame hold `colour`.
+  long count(uint8_t colour) const { return std::count(frame.begin(), frame.end(), colour); }
 
   void clearFrame() { std::fill(frame.begin(), frame.end(), uint8_t{0}); }
 
