@@ -17,26 +17,26 @@ bool parseNumber(const std::string& s, uint32_t& v) {
 }
 }  // namespace
 
-bool parseScreenshotRequest(const std::string& spec, ScreenshotRequest& out, std::string& error) {
-  const size_t colon = spec.find(':');
-  if (colon == std::string::npos || colon + 1 >= spec.size()) {
+bool parseScreenshotRequest(const std::string& text, ScreenshotRequest& out, std::string& error) {
+  const size_t colon = text.find(':');
+  if (colon == std::string::npos || colon + 1 >= text.size()) {
     error = "--screenshot takes N:FILE, wait:K:FILE or exit:FILE";
     return false;
   }
-  const std::string head = spec.substr(0, colon);
+  const std::string head = text.substr(0, colon);
   if (head == "exit") {
-    out = {ScreenshotRequest::When::Exit, 0, spec.substr(colon + 1)};
+    out = {ScreenshotRequest::When::Exit, 0, text.substr(colon + 1)};
     return true;
   }
   if (head == "wait") {
-    const size_t second = spec.find(':', colon + 1);
+    const size_t second = text.find(':', colon + 1);
     uint32_t k = 0;
-    if (second == std::string::npos || second + 1 >= spec.size() ||
-        !parseNumber(spec.substr(colon + 1, second - colon - 1), k) || k == 0) {
+    if (second == std::string::npos || second + 1 >= text.size() ||
+        !parseNumber(text.substr(colon + 1, second - colon - 1), k) || k == 0) {
       error = "--screenshot wait:K:FILE takes a wait number K from 1 up";
       return false;
     }
-    out = {ScreenshotRequest::When::Wait, k, spec.substr(second + 1)};
+    out = {ScreenshotRequest::When::Wait, k, text.substr(second + 1)};
     return true;
   }
   uint32_t n = 0;
@@ -44,7 +44,7 @@ bool parseScreenshotRequest(const std::string& spec, ScreenshotRequest& out, std
     error = "--screenshot takes N:FILE, wait:K:FILE or exit:FILE";
     return false;
   }
-  out = {ScreenshotRequest::When::Frame, n, spec.substr(colon + 1)};
+  out = {ScreenshotRequest::When::Frame, n, text.substr(colon + 1)};
   return true;
 }
 

@@ -25,7 +25,7 @@ struct ScreenshotRequest {
 };
 
 // Parses "N:FILE", "wait:K:FILE" or "exit:FILE".
-bool parseScreenshotRequest(const std::string& spec, ScreenshotRequest& out, std::string& error);
+bool parseScreenshotRequest(const std::string& text, ScreenshotRequest& out, std::string& error);
 
 // Writes the screen as the player sees it: the graphics screen through the DAC at 320 x 200, or
 // the text screen drawn with the console font. False with a message on failure.

@@ -66,9 +66,9 @@ RunResult runGame(const RunOptions& options) {
   if (!host::parseScript(options.script, script, error))
     throw std::runtime_error("bad test script: " + error);
   host::HeadlessHost host(std::move(script), options.fps);
-  for (const auto& spec : options.screenshots) {
+  for (const auto& request : options.screenshots) {
     host::ScreenshotRequest r;
-    if (!host::parseScreenshotRequest(spec, r, error)) throw std::runtime_error(error);
+    if (!host::parseScreenshotRequest(request, r, error)) throw std::runtime_error(error);
     host.outputs.screenshots.push_back(r);
   }
   std::FILE* console = std::tmpfile();
