@@ -17,6 +17,7 @@
 #include "sortie/sortie.h"
 #include "support/game_run.h"
 #include "support/mini_data.h"
+#include "support/object_rig.h"
 
 namespace zx {
 namespace {
@@ -28,44 +29,18 @@ constexpr size_t kKeypad = 2;
 
 class KeyCommands : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { dataDir_ = test::writeMiniData(test::tempDir("keys_data")); }
-  void SetUp() override {
-    before_ = fs::current_path();
-    fs::current_path(dataDir_);
-  }
-  void TearDown() override {
-    so_.reset();
-    game_.reset();
-    machine_.reset();
-    host_.reset();
-    fs::current_path(before_);
-  }
-
   // A flight in progress: the handler installed, the mouse driver at the steering position.
   Sortie& start(const std::vector<std::string>& onWait = {}) {
-    std::string text;
-    for (const auto& e : onWait) text += "on-wait " + e + "\n";
-    host::Script script;
-    std::string error;
-    EXPECT_TRUE(host::parseScript(text, script, error)) << error;
-    host_ = std::make_unique<host::HeadlessHost>(std::move(script), 0);
-    machine_ = std::make_unique<platform::Machine>(
-        *host_, platform::MachineOptions{.consoleMirror = nullptr});
-    machine_->mouse().setXRange(-20000, 20000);
-    machine_->mouse().setYRange(-20000, 20000);
-    game_ = std::make_unique<Game>(*machine_);
-    game_->keyboard.install();
-    so_ = std::make_unique<Sortie>(*game_);
-    return *so_;
+    rig_ = std::make_unique<test::ObjectRig>("keys", test::onWaitScript(onWait));
+    rig_->miniData();
+    rig_->machine.mouse().setXRange(-20000, 20000);
+    rig_->machine.mouse().setYRange(-20000, 20000);
+    rig_->game.keyboard.install();
+    return rig_->so;
   }
-  input::KeyStateTable& keys() { return game_->keyboard.keys(); }
+  input::KeyStateTable& keys() { return rig_->game.keyboard.keys(); }
 
-  static inline std::string dataDir_;
-  fs::path before_;
-  std::unique_ptr<host::HeadlessHost> host_;
-  std::unique_ptr<platform::Machine> machine_;
-  std::unique_ptr<Game> game_;
-  std::unique_ptr<Sortie> so_;
+  std::unique_ptr<test::ObjectRig> rig_;
 };
 
 // The fields the weapon and speed commands may change.
@@ -197,8 +172,8 @@ TEST_P(SteeringKeys, MoveTheSteeringPositionAndTheMouseDriver) {
   EXPECT_EQ(so.heliNegX, -c.wantX);
   EXPECT_EQ(so.heliNegY, -c.wantY);
   // The driver gets eight times each half (x) and quarter (y), minus one.
-  EXPECT_EQ(machine_->mouse().x(), c.driverX);
-  EXPECT_EQ(machine_->mouse().y(), c.driverY);
+  EXPECT_EQ(rig_->machine.mouse().x(), c.driverX);
+  EXPECT_EQ(rig_->machine.mouse().y(), c.driverY);
 }
 
 const SteerCase kSteerCases[] = {
@@ -222,9 +197,9 @@ TEST_F(KeyCommands, KeypadFiveShowsHelpWithTheHandlerRemovedAndKeepsItsFlag) {
   Sortie& so = start({"key A"});
   keys().directionKeys[5][kKeypad] = 1;
   RunKeyCommands(so);
-  EXPECT_EQ(machine_->video().bytes[100 * 320 + 160], 30);  // HELP1.VCX of the mini data
+  EXPECT_EQ(rig_->machine.video().bytes[100 * 320 + 160], 30);  // HELP1.VCX of the mini data
   EXPECT_FALSE(so.game.keyboard.handlerRemoved());
-  EXPECT_TRUE(machine_->pointerCaptured());
+  EXPECT_TRUE(rig_->machine.pointerCaptured());
   EXPECT_EQ(keys().directionKeys[5][kKeypad], 1);
   EXPECT_EQ(keys().keyGrid[2][0], 0);
 }

@@ -17,45 +17,25 @@
 #include "sortie/sortie.h"
 #include "support/game_run.h"
 #include "support/mini_data.h"
+#include "support/object_rig.h"
 
 namespace zx {
 namespace {
 
-namespace fs = std::filesystem;
 
 // One program run's machine and globals, answering its waits for typed input with `onWait`
 // (script events such as "key P"), in the directory of the mini data set.
 class MenuTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { dataDir_ = test::writeMiniData(test::tempDir("menu_data")); }
-
-  void SetUp() override {
-    before_ = fs::current_path();
-    fs::current_path(dataDir_);
-  }
-  void TearDown() override {
-    game_.reset();
-    machine_.reset();
-    host_.reset();
-    fs::current_path(before_);
-  }
-
   Game& start(const std::vector<std::string>& onWait) {
-    std::string text;
-    for (const auto& e : onWait) text += "on-wait " + e + "\n";
-    host::Script script;
-    std::string error;
-    EXPECT_TRUE(host::parseScript(text, script, error)) << error;
-    host_ = std::make_unique<host::HeadlessHost>(std::move(script), 0);
-    machine_ = std::make_unique<platform::Machine>(
-        *host_, platform::MachineOptions{.consoleMirror = nullptr});
-    game_ = std::make_unique<Game>(*machine_);
+    rig_ = std::make_unique<test::ObjectRig>("menu", test::onWaitScript(onWait));
+    rig_->miniData();
     // In flight: the handler is installed, so the menu must remove it to read keys.
-    game_->keyboard.install();
-    return *game_;
+    rig_->game.keyboard.install();
+    return rig_->game;
   }
 
-  uint8_t pixel(int x, int y) const { return machine_->video().bytes[size_t(y) * 320 + x]; }
+  uint8_t pixel(int x, int y) const { return rig_->machine.video().bytes[size_t(y) * 320 + x]; }
 
   struct Box {
     int minX = INT_MAX, minY = INT_MAX, maxX = INT_MIN, maxY = INT_MIN, count = 0;
@@ -93,11 +73,7 @@ class MenuTest : public ::testing::Test {
     }
   }
 
-  static inline std::string dataDir_;
-  fs::path before_;
-  std::unique_ptr<host::HeadlessHost> host_;
-  std::unique_ptr<platform::Machine> machine_;
-  std::unique_ptr<Game> game_;
+  std::unique_ptr<test::ObjectRig> rig_;
 };
 
 // The colour of the frame band d pixels in from the screen edge: the outer loop's outlines at
@@ -177,11 +153,11 @@ TEST_P(MenuKeys, ChoosesAndLeavesTheStateItSays) {
   EXPECT_EQ(g.soundOn, c.soundAfter);
   EXPECT_EQ(g.quitRequested, c.quit);
   EXPECT_EQ(!g.keyboard.handlerRemoved(), c.handlerInstalled);
-  EXPECT_EQ(machine_->pointerCaptured(), c.handlerInstalled);
+  EXPECT_EQ(rig_->machine.pointerCaptured(), c.handlerInstalled);
   EXPECT_EQ(g.keyboard.keys().lastKey, c.lastKey);
   // HELP1.VCX of the mini data is colour 30 all over.
   EXPECT_EQ(pixel(280, 100), c.helpShown ? 30 : 100);
-  EXPECT_FALSE(machine_->keyboard().keyWaiting());
+  EXPECT_FALSE(rig_->machine.keyboard().keyWaiting());
 }
 
 const KeyCase kKeyCases[] = {

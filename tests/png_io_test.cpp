@@ -1,7 +1,9 @@
 #include "platform/png_io.h"
 
 #include <gtest/gtest.h>
+
 #include <png.h>
+#include "support/game_run.h"
 
 #include <filesystem>
 #include <fstream>
@@ -17,11 +19,8 @@ namespace fs = std::filesystem;
 class PngIoTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir = fs::temp_directory_path() /
-          ("zx_png_test_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-           "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = zx::test::tempDir(std::string("png_") +
+                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override { fs::remove_all(dir); }
 

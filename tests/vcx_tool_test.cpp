@@ -42,11 +42,9 @@ class VcxToolTest : public ::testing::Test {
   void SetUp() override {
     tool = fs::path(ZX_BINARY_DIR) / "tools" / "vcx" / "vcx";
     if (!fs::exists(tool)) GTEST_SKIP() << "the vcx tool is not built at " << tool;
-    dir = fs::temp_directory_path() /
-          ("zx_vcx_tool_" +
-           std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    // A directory of this process's own, so that runs at the same time do not meet.
+    dir = zx::test::tempDir(
+        "vcx_tool_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     // A small palette: entry i is (i mod 64, (i / 4) mod 64, 63 - i mod 64).
     palette.resize(768);
     for (int i = 0; i < 256; ++i) {

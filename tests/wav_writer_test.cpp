@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "support/game_run.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -31,10 +33,8 @@ std::string tag(const std::vector<uint8_t>& b, size_t at) {
 class WavWriterTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("zx_wav_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
+    dir_ = zx::test::tempDir(std::string("wav_") +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name());
   }
   void TearDown() override { std::filesystem::remove_all(dir_); }
   std::string file(const char* name) const { return (dir_ / name).string(); }

@@ -24,8 +24,22 @@ std::string dataDir() {
   return ZX_TEST_DATA_DIR;
 }
 
+namespace {
+fs::path tempBase() {
+  return fs::temp_directory_path() / ("zx_tests_" + std::to_string(getpid()));
+}
+
+// The test process removes its temporary directories when it ends.
+extern "C" void removeTempBase() {
+  std::error_code ec;
+  fs::remove_all(tempBase(), ec);
+}
+}  // namespace
+
 std::string tempDir(const std::string& name) {
-  fs::path base = fs::temp_directory_path() / ("zx_tests_" + std::to_string(getpid()));
+  static const bool cleanupRegistered = std::atexit(removeTempBase) == 0;
+  (void)cleanupRegistered;
+  fs::path base = tempBase();
   fs::path dir = base / name;
   fs::remove_all(dir);
   fs::create_directories(dir);

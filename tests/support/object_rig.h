@@ -45,6 +45,13 @@ inline platform::MachineOptions quietMachine() {
   return o;
 }
 
+// A script that only answers waits for typed input, one event (such as "key P") per wait.
+inline std::string onWaitScript(const std::vector<std::string>& answers) {
+  std::string text;
+  for (const auto& e : answers) text += "on-wait " + e + "\n";
+  return text;
+}
+
 class ObjectRig {
  public:
   explicit ObjectRig(const std::string& name, std::string_view script = "")
