@@ -81,7 +81,34 @@ enum class Outcome {
   WrongZone,  // "Wrong Zone File", exit 1
   ZoneOpen,   // "tt8.zon Wrong Zone file (*.ZON)", exit 1
   PlaysOn,    // the tour flies to its end and quits: exit 0, the read-me printed
+  FliesOn,    // a scenario that ends with the window's close: exit 0 after all its frames
 };
+
+// Which flight a case runs: the tour, or one that reaches the pictures the tour does not.
+enum class Flight {
+  Tour,     // title, weapons, help, losses, Quit and the read-me
+  Waves,    // losses one after another, so that every wave's craft flies (jet1, orb12 ...)
+  Bombing,  // a bomb on a ground target, which then smokes
+};
+
+// Eight losses to the barrage, each answered with P: the waves run 1 to 8 and back to 1.
+std::string wavesScript() {
+  std::string s = "on-wait key Space\n";
+  for (int n = 0; n < 12; ++n) s += "on-wait key P\n";
+  return s + "frame 900\nclose\n";
+}
+
+std::string scriptOf(Flight f) {
+  switch (f) {
+    case Flight::Waves:
+      return wavesScript();
+    case Flight::Bombing:
+      return readFile(std::string(ZX_TESTS_DIR) + "/replays/weapons_on_targets.script");
+    case Flight::Tour:
+      break;
+  }
+  return tourScript();
+}
 
 struct Case {
   std::string name;
@@ -92,6 +119,7 @@ struct Case {
   // Checks of the program's globals at its end (the palette, the targets, the text screen).
   std::function<void(const Game&)> check;
   std::string console;  // the console text, when the case names it exactly
+  Flight flight = Flight::Tour;
 
   Case(std::string n, std::string f, std::string b, bool rm = false, Outcome o = Outcome::PlaysOn,
        std::function<void(const Game&)> c = {}, std::string text = {})
@@ -102,6 +130,11 @@ struct Case {
         outcome(o),
         check(std::move(c)),
         console(std::move(text)) {}
+  Case& in(Flight f) {
+    flight = f;
+    if (f != Flight::Tour && outcome == Outcome::PlaysOn) outcome = Outcome::FliesOn;
+    return *this;
+  }
 };
 
 std::ostream& operator<<(std::ostream& os, const Case& c) {
@@ -118,8 +151,8 @@ bool isFullScreen(const std::string& name) {
   return false;
 }
 
-// Pictures the tour reaches (the smoke frames, which need a destroyed target, and the craft of
-// the later waves are opened by the same routine as every sprite here).
+// Pictures the tour reaches; the craft of the later waves and the smoke over a destroyed target
+// are reached by flights of their own ("smoke3.vcx" is never chosen by the game).
 const std::vector<std::string>& tourPictures() {
   static const std::vector<std::string> names = [] {
     const std::vector<std::string> notReached = {"smoke1.vcx", "smoke2.vcx", "smoke3.vcx",
@@ -135,8 +168,14 @@ const std::vector<std::string>& tourPictures() {
 
 std::vector<Case> cases() {
   std::vector<Case> t;
-  for (const auto& f : tourPictures()) {
+  std::vector<std::pair<std::string, Flight>> pictures;
+  for (const auto& f : tourPictures()) pictures.emplace_back(f, Flight::Tour);
+  pictures.emplace_back("jet1.vcx", Flight::Waves);
+  pictures.emplace_back("orb12.vcx", Flight::Waves);
+  pictures.emplace_back("smoke1.vcx", Flight::Bombing);
+  for (const auto& [f, flight] : pictures) {
     const bool full = isFullScreen(f);
+    const size_t first = t.size();
     t.push_back({"missing_" + f, f, "", true, Outcome::Stop, {}, "Cannot find a file\n"});
     // DrawPicture reads its header with byte counts: an empty or cut header draws nothing. The
     // open routines of the file slots read it without: a cut header is a fatal read error.
@@ -150,6 +189,7 @@ std::vector<Case> cases() {
     // Read as signed 16-bit values, 0xFFFF is -1: nothing is drawn (the terrain's header height
     // is unsigned and is the case terrain_ffff below).
     if (f != "tt8.vcx") t.push_back({"ffff_" + f, f, header(0xFFFF, 0xFFFF) + pixels(4096), false});
+    for (size_t k = first; k < t.size(); ++k) t[k].in(flight);
   }
   // Bands wider than the 16,386-byte band buffer at every step the game uses (steps 1 to 30).
   for (const char* f : {"cop1.vcx", "bul1.vcx", "clouds.vcx", "ob5.vcx", "orb12ex1.vcx",
@@ -248,8 +288,10 @@ TEST_P(DamagedData, EndsAsPromised) {
     writeFile(dir + "/" + c.file, c.bytes);
   RunOptions o;
   o.dataDir = dir;
-  o.fps = 0;
-  o.script = tourScript();
+  // The tour runs unpaced; the other flights need the clock to move, as their losses and hits
+  // depend on the random numbers seeded from it.
+  o.fps = c.flight == Flight::Tour ? 0 : 30;
+  o.script = scriptOf(c.flight);
   o.inspect = c.check;
   const RunResult r = runGame(o);
   switch (c.outcome) {
@@ -273,11 +315,15 @@ TEST_P(DamagedData, EndsAsPromised) {
       EXPECT_EQ(r.exitCode, 0);
       EXPECT_FALSE(r.console.empty());  // the read-me was printed after Quit
       break;
+    case Outcome::FliesOn:
+      EXPECT_EQ(r.exitCode, 0);
+      EXPECT_GE(r.trace.size(), 590u);  // every frame up to its close
+      break;
   }
   if (!c.console.empty()) {
     EXPECT_EQ(r.console, c.console);
   }
-  if (c.outcome == Outcome::PlaysOn) {
+  if (c.outcome == Outcome::PlaysOn || c.outcome == Outcome::FliesOn) {
     EXPECT_GT(r.trace.size(), 100u);
   }
 }
