@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
         return 2;
       }
     }
-    auto h = std::make_unique<zx::host::HeadlessHost>(std::move(script), cl.fps);
+    auto h = std::make_unique<zx::host::HeadlessHost>(std::move(script), cl.fps());
     outputs = &h->outputs;
     host = std::move(h);
   } else {

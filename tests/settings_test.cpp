@@ -114,7 +114,7 @@ TEST_F(ConfigHome, TheCommandLineOverridesTheFile) {
   CommandLine cl;
   ASSERT_EQ(configure({"--scale", "2", "--fps", "20"}, cl), -1);
   EXPECT_EQ(cl.window.scale, 2);
-  EXPECT_EQ(cl.fps, 20u);
+  EXPECT_EQ(cl.fps(), 20u);
   EXPECT_EQ(cl.window.fps, 20u);
   EXPECT_FLOAT_EQ(cl.window.volume, 0.75f);
   EXPECT_TRUE(cl.window.fullscreen);
@@ -136,7 +136,7 @@ TEST_F(ConfigHome, HeadlessRunsDoNotReadTheFile) {
   writeSettings("fps = 60\n");
   CommandLine cl;
   ASSERT_EQ(configure({"--headless"}, cl), -1);
-  EXPECT_EQ(cl.fps, 30u) << "a headless run is the same on every machine";
+  EXPECT_EQ(cl.fps(), 30u) << "a headless run is the same on every machine";
 }
 
 TEST_F(ConfigHome, SaveSettingsWritesTheEffectiveSettingsAtomically) {

@@ -48,15 +48,25 @@ bool parseScreenshotRequest(const std::string& text, ScreenshotRequest& out, std
   return true;
 }
 
-bool writeScreenshot(const platform::Machine& m, const std::string& path, std::string& error) {
+ScreenPixels renderScreen(const platform::Machine& m) {
+  ScreenPixels shot;
   if (m.graph().inGraphicsMode()) {
-    std::vector<uint32_t> pixels(64000);
-    platform::renderGraphics(m.video(), m.dac(), std::span<uint32_t, 64000>(pixels.data(), 64000));
-    return platform::writePngRgb(path, 320, 200, pixels.data(), error);
+    shot = {platform::kScreenWidth, platform::kScreenHeight,
+            std::vector<uint32_t>(platform::kVisibleBytes)};
+    platform::renderGraphics(
+        m.video(), m.dac(),
+        std::span<uint32_t, platform::kVisibleBytes>(shot.pixels.data(), shot.pixels.size()));
+  } else {
+    constexpr size_t kPixels = platform::kTextPixelWidth * platform::kTextPixelHeight;
+    shot = {platform::kTextPixelWidth, platform::kTextPixelHeight, std::vector<uint32_t>(kPixels)};
+    platform::renderText(m.text(), std::span<uint32_t, kPixels>(shot.pixels.data(), kPixels));
   }
-  std::vector<uint32_t> pixels(640 * 400);
-  platform::renderText(m.text(), std::span<uint32_t, 640 * 400>(pixels.data(), 640 * 400));
-  return platform::writePngRgb(path, 640, 400, pixels.data(), error);
+  return shot;
+}
+
+bool writeScreenshot(const platform::Machine& m, const std::string& path, std::string& error) {
+  const ScreenPixels shot = renderScreen(m);
+  return platform::writePngRgb(path, shot.width, shot.height, shot.pixels.data(), error);
 }
 
 bool HostOutputs::openWav(platform::Machine& m, const std::string& path, std::string& error) {

@@ -27,6 +27,15 @@ struct ScreenshotRequest {
 // Parses "N:FILE", "wait:K:FILE" or "exit:FILE".
 bool parseScreenshotRequest(const std::string& text, ScreenshotRequest& out, std::string& error);
 
+// The screen as the player sees it, as 0x00RRGGBB pixels: the graphics screen through the DAC at
+// 320 x 200, or the text screen drawn with the console font at 640 x 400.
+struct ScreenPixels {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+};
+ScreenPixels renderScreen(const platform::Machine& m);
+
 // Writes the screen as the player sees it: the graphics screen through the DAC at 320 x 200, or
 // the text screen drawn with the console font. False with a message on failure.
 bool writeScreenshot(const platform::Machine& m, const std::string& path, std::string& error);

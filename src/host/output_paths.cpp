@@ -47,4 +47,11 @@ bool isGameDataFile(const std::string& path, const std::string& dataDir, std::st
   return false;
 }
 
+std::string xdgBaseDir(const char* xdgValue, const char* home, const char* underHome) {
+  // A relative value is invalid in the XDG layout and is ignored.
+  if (xdgValue && xdgValue[0] == '/') return xdgValue;
+  if (home && home[0] != '\0') return std::string(home) + "/" + underHome;
+  return {};
+}
+
 }  // namespace zx::host

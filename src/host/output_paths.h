@@ -14,4 +14,8 @@ std::string resolveOutputPath(const std::string& path, const std::string& startD
 // reached through another name). Then `error` says why the output is refused.
 bool isGameDataFile(const std::string& path, const std::string& dataDir, std::string& error);
 
+// A base directory of the XDG layout: `xdgValue` (the variable's value) when it is an absolute
+// path, else `home` / `underHome` (e.g. ".config"); empty when neither can be used.
+std::string xdgBaseDir(const char* xdgValue, const char* home, const char* underHome);
+
 }  // namespace zx::host

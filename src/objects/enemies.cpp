@@ -8,6 +8,7 @@
 
 #include "platform/files.h"
 #include "shell/game.h"
+#include "sortie/helicopter.h"
 #include "sortie/sortie.h"
 #include "video/pictures.h"
 #include "video/streamed_sprite.h"
@@ -129,12 +130,7 @@ uint16_t DrawEnemyCraft(Sortie& so, std::string_view name, int16_t x, int16_t y)
     g.machine.graph().rectangle(b.cx, b.cy, static_cast<int16_t>(b.xR - (b.xR - b.xL) / 2),
                                 static_cast<int16_t>(b.yB - (b.yB - b.yT) / 2));
     // Strictly inside: the bottom row and centre column read signed, the helicopter box unsigned.
-    const bool inRows = so.heliTop < b.yB && b.yB < so.heliBottom;
-    const bool inCols = so.heliLeft < b.cx && b.cx < so.heliRight;
-    if (inRows && inCols) {
-      g.heliLost = 1;
-      so.lostToCollision = 1;
-    }
+    if (InsideHelicopterBox(so, b.yB, b.cx)) LoseHelicopter(so, so.lostToCollision);
   }
   return so.enemyAnchor;
 }

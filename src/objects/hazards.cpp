@@ -16,6 +16,7 @@
 
 #include "objects/targets.h"
 #include "shell/game.h"
+#include "sortie/helicopter.h"
 #include "sortie/sortie.h"
 #include "video/pictures.h"
 #include "video/streamed_sprite.h"
@@ -32,17 +33,6 @@ bool visitedAPixel(const SpriteVisit& visit) {
 // A product of 320 and a 16-bit quantity, formed modulo 65,536 and read as a signed 16-bit value.
 int32_t times320(int32_t v) {
   return static_cast<int16_t>(static_cast<uint16_t>(320 * v));
-}
-
-// The helicopter's box contains the point when it lies strictly inside on both axes; the point is
-// a signed value compared with the box's unsigned words, so a negative point is never inside.
-bool insideHeliBox(const Sortie& so, int32_t row, int32_t column) {
-  return so.heliTop < row && row < so.heliBottom && so.heliLeft < column && column < so.heliRight;
-}
-
-void loseHelicopter(Sortie& so, uint8_t& cause) {
-  so.game.heliLost = 1;
-  cause = 1;
 }
 
 }  // namespace
@@ -64,7 +54,7 @@ void DrawClouds(Sortie& so, uint16_t s, int16_t a, int16_t b) {
   const uint16_t last = visit.offset;
   const uint16_t tr = static_cast<uint16_t>(last / 320u);
   const uint16_t tc = static_cast<uint16_t>(last % 320u - (width / s) / 2u);
-  if (insideHeliBox(so, tr, tc)) loseHelicopter(so, so.lostToArtillery);
+  if (InsideHelicopterBox(so, tr, tc)) LoseHelicopter(so, so.lostToArtillery);
 }
 
 void FireFlak(Sortie& so) {
@@ -98,7 +88,7 @@ void FireFlak(Sortie& so) {
     const int32_t v = p / 320;
     const uint16_t tc = static_cast<uint16_t>(u - (width / s) / 2u);
     const uint16_t tr = static_cast<uint16_t>(v - (height / s) / 2u);
-    if (insideHeliBox(so, tr, tc)) loseHelicopter(so, so.lostToFlak);
+    if (InsideHelicopterBox(so, tr, tc)) LoseHelicopter(so, so.lostToFlak);
   }
 
   so.flakStep = static_cast<uint8_t>(so.flakStep - 1u);
@@ -134,7 +124,7 @@ void DrawGroundToAir(Sortie& so, int16_t s, int16_t b) {
   so.launcherTop = static_cast<uint16_t>(top);
   so.launcherBottom = static_cast<uint16_t>(top + drawnHeight);
   // Tested whichever picture was drawn, the missile or its explosion.
-  if (insideHeliBox(so, top, left)) loseHelicopter(so, so.lostToMissile);
+  if (InsideHelicopterBox(so, top, left)) LoseHelicopter(so, so.lostToMissile);
 }
 
 void DrawBlastSequence(Sortie& so, int16_t step) {

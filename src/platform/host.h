@@ -18,6 +18,16 @@ enum class PumpKind {
   Retrace,  // a vertical retrace has begun: the screen (or its colours) may have changed
 };
 
+// Frame pacing, the same in every host: a frame starts one frame period (1/fps s) after the one
+// before, or at once when the frame took longer than that (its waits, a picture waiting for a
+// key). With fps 0 frames are not paced.
+constexpr uint64_t nextFrameStart(uint64_t previousStart, uint64_t now, uint32_t fps,
+                                  uint64_t ticksPerSecond) {
+  if (fps == 0) return now;
+  const uint64_t due = previousStart + ticksPerSecond / fps;
+  return now < due ? due : now;
+}
+
 class Host {
  public:
   virtual ~Host() = default;

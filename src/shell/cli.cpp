@@ -143,7 +143,7 @@ Settings settingsOf(const CommandLine& cl) {
   s.aspect43 = cl.window.aspect43;
   s.integerScaling = cl.window.integerScaling;
   s.fullscreen = cl.window.fullscreen;
-  s.fps = cl.fps;
+  s.fps = cl.window.fps;
   s.mouseSensitivity = cl.window.mouseSensitivity;
   s.volume = cl.window.volume;
   s.audioBufferFrames = cl.window.audioBufferFrames;
@@ -155,7 +155,6 @@ void applySettings(const Settings& s, CommandLine& cl) {
   cl.window.aspect43 = s.aspect43;
   cl.window.integerScaling = s.integerScaling;
   cl.window.fullscreen = s.fullscreen;
-  cl.fps = s.fps;
   cl.window.fps = s.fps;
   cl.window.mouseSensitivity = s.mouseSensitivity;
   cl.window.volume = s.volume;

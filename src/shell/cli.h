@@ -19,11 +19,12 @@ struct CommandLine {
   std::vector<host::ScreenshotRequest> screenshots;
   std::string tracePath;
   std::string wavPath;
-  uint32_t fps = 30;
   bool noMouse = false;
   std::string recordPath;     // --record FILE: the run's input as a script that replays it
   bool saveSettings = false;  // --save-settings
   host::SdlOptions window;
+  // Frames per second: the window's pacing, and the headless host's virtual clock.
+  uint32_t fps() const { return window.fps; }
 };
 
 // The settings part of a command line, and back.

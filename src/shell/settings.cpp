@@ -1,7 +1,5 @@
 #include "shell/settings.h"
 
-#include "platform/text_lines.h"
-
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,6 +9,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "host/output_paths.h"
+#include "platform/text_lines.h"
 
 namespace zx {
 
@@ -87,12 +88,9 @@ std::string setSetting(Settings& s, std::string_view key, std::string_view value
 }
 
 std::string settingsPath() {
-  // A relative XDG_CONFIG_HOME is invalid and ignored.
-  const char* xdg = std::getenv("XDG_CONFIG_HOME");
-  if (xdg && xdg[0] == '/') return std::string(xdg) + "/zephraxon/settings.conf";
-  const char* home = std::getenv("HOME");
-  if (home && home[0] != '\0') return std::string(home) + "/.config/zephraxon/settings.conf";
-  return {};
+  const std::string base =
+      host::xdgBaseDir(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"), ".config");
+  return base.empty() ? std::string() : base + "/zephraxon/settings.conf";
 }
 
 void parseSettings(std::string_view text, Settings& s, std::FILE* err) {

@@ -39,7 +39,7 @@ void TakeoffStep(Sortie& so) {
     so.heliScale = 8;
     g.mouseX = 100;
     g.mouseY = 100;
-    SetMousePosition(g, static_cast<int16_t>(g.mouseX / 2), static_cast<int16_t>(g.mouseY / 4));
+    FollowSteeringWithMouse(g);
     if (so.firstTakeoff) {
       ShowTitlePicture(g);
       so.firstTakeoff = 0;
@@ -98,6 +98,20 @@ void SteerHelicopter(Sortie& so) {
   if (g.mouseY < 200) so.scrollRow -= 1;
   if (so.heliNegY > newH - 30) so.scrollRow += 1;
   if (so.mouseButtons == 3) so.gunFiring = 1;
+}
+
+bool InsideHelicopterBox(const Sortie& so, int32_t row, int32_t column) {
+  return so.heliTop < row && row < so.heliBottom && so.heliLeft < column && column < so.heliRight;
+}
+
+void LoseHelicopter(Sortie& so, uint8_t& cause) {
+  so.game.heliLost = 1;
+  cause = 1;
+}
+
+void FollowSteeringWithMouse(Game& game) {
+  SetMousePosition(game, static_cast<int16_t>(game.mouseX / 2),
+                   static_cast<int16_t>(game.mouseY / 4));
 }
 
 }  // namespace zx

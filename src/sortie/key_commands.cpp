@@ -3,6 +3,7 @@
 #include "input/mouse.h"
 #include "shell/game.h"
 #include "shell/menu.h"
+#include "sortie/helicopter.h"
 #include "sortie/sortie.h"
 #include "video/pictures.h"
 
@@ -13,12 +14,6 @@ namespace {
 constexpr int16_t kMaxScrollSpeed = 100;
 constexpr int16_t kMinScrollSpeed = -10;
 constexpr int16_t kSteerStep = 10;
-
-// Moves the mouse driver to the new steering position, so the next reads keep it (give or take
-// the rounding of the driver's units).
-void followWithMouse(Game& g) {
-  SetMousePosition(g, static_cast<int16_t>(g.mouseX / 2), static_cast<int16_t>(g.mouseY / 4));
-}
 
 }  // namespace
 
@@ -59,23 +54,23 @@ void RunKeyCommands(Sortie& so) {
   }
   if (pad[6][kKeypad]) {
     g.mouseX = static_cast<int16_t>(g.mouseX + kSteerStep);
-    followWithMouse(g);
+    FollowSteeringWithMouse(g);
     so.heliNegX = static_cast<int16_t>(-g.mouseX);
   }
   if (pad[4][kKeypad]) {
     g.mouseX = static_cast<int16_t>(g.mouseX - kSteerStep);
-    followWithMouse(g);
+    FollowSteeringWithMouse(g);
     so.heliNegX = static_cast<int16_t>(-g.mouseX);
   }
   if (pad[2][kKeypad]) {
     g.mouseY = static_cast<int16_t>(g.mouseY + kSteerStep);
     so.heliNegY = static_cast<int16_t>(-g.mouseY);
-    followWithMouse(g);
+    FollowSteeringWithMouse(g);
   }
   if (pad[8][kKeypad]) {
     g.mouseY = static_cast<int16_t>(g.mouseY - kSteerStep);
     so.heliNegY = static_cast<int16_t>(-g.mouseY);
-    followWithMouse(g);
+    FollowSteeringWithMouse(g);
   }
   if (pad[1][kKeypad]) {
     // A missile keeps bombMode as it was: with Space in the same frame it is a bomb.

@@ -43,16 +43,12 @@ uint32_t HeadlessHost::timeOfDay() {
   return static_cast<uint32_t>((startTimeOfDay + hundredths) % (24u * 360000u));
 }
 
-void HeadlessHost::apply(platform::Machine& m, const ScriptEvent& e) {
-  applyScriptEvent(m, e);
-}
-
 void HeadlessHost::deliverFront(platform::Machine& m) {
   const TimedEvent first = script_.timeline.front();
   do {
     ScriptEvent e = script_.timeline.front().event;
     script_.timeline.pop_front();
-    apply(m, e);
+    applyScriptEvent(m, e);
   } while (first.positioned && !script_.timeline.empty() && script_.timeline.front().positioned &&
            script_.timeline.front().group == first.group);
 }
@@ -92,10 +88,8 @@ bool HeadlessHost::deliverDue(platform::Machine& m, const PumpPosition& at) {
 void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
   if (kind == platform::PumpKind::Frame) {
     if (fps_ > 0) {
-      // As in the window: a frame starts one frame period after the one before, or at once when
-      // the frame took longer than that (its waits, a picture waiting for a key).
-      const uint64_t next = frameStart_ + platform::kPitHz / fps_;
-      if (clock_ < next) clock_ = next;
+      // Paced as in the window, on the virtual clock.
+      clock_ = platform::nextFrameStart(frameStart_, clock_, fps_, platform::kPitHz);
       frameStart_ = clock_;
     }
     outputs.framePresented(m);
@@ -115,7 +109,7 @@ void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
   if (!script_.onWait.empty()) {
     ScriptEvent e = script_.onWait.front();
     script_.onWait.pop_front();
-    apply(m, e);
+    applyScriptEvent(m, e);
     return;
   }
   if (!script_.timeline.empty()) {

@@ -35,7 +35,6 @@ class HeadlessHost : public platform::Host {
   uint32_t startTimeOfDay = 12u * 360000u;
 
  private:
-  void apply(platform::Machine& m, const ScriptEvent& e);
   // Delivers the timeline's events that are due at this pump; true when there were any.
   bool deliverDue(platform::Machine& m, const PumpPosition& at);
   // Delivers the front event, with the rest of its group when it is a recorded one.

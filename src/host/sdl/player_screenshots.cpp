@@ -4,25 +4,20 @@
 #include <span>
 #include <system_error>
 
+#include "host/host_outputs.h"
+#include "host/output_paths.h"
 #include "host/sdl/area_scaler.h"
 #include "platform/machine.h"
 #include "platform/png_io.h"
-#include "platform/screen_render.h"
 
 namespace zx::host {
 
 namespace fs = std::filesystem;
 
 fs::path screenshotFolder(const char* xdgDataHome, const char* home) {
-  fs::path base;
-  if (xdgDataHome && *xdgDataHome && fs::path(xdgDataHome).is_absolute()) {
-    base = xdgDataHome;
-  } else if (home && *home) {
-    base = fs::path(home) / ".local" / "share";
-  } else {
-    return {};
-  }
-  return base / "zephraxon" / "screenshots";
+  const std::string base = xdgBaseDir(xdgDataHome, home, ".local/share");
+  if (base.empty()) return {};
+  return fs::path(base) / "zephraxon" / "screenshots";
 }
 
 void fourByThreeSize(int w, int h, int& outW, int& outH) {
@@ -62,19 +57,9 @@ bool savePlayerScreenshot(const platform::Machine& m, const fs::path& folder,
     if (!fs::exists(plain, ec) && !fs::exists(shaped, ec)) break;
   }
 
-  const bool graphics = m.graph().inGraphicsMode();
-  const int w = graphics ? platform::kScreenWidth : platform::kTextPixelWidth;
-  const int h = graphics ? platform::kScreenHeight : platform::kTextPixelHeight;
-  std::vector<uint32_t> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
-  if (graphics) {
-    platform::renderGraphics(m.video(), m.dac(),
-                             std::span<uint32_t, 64000>(pixels.data(), pixels.size()));
-  } else {
-    platform::renderText(
-        m.text(), std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
-                      pixels.data(), pixels.size()));
-  }
-  if (!platform::writePngRgb(plain, w, h, pixels.data(), error)) return false;
+  const ScreenPixels shot = renderScreen(m);
+  const int w = shot.width, h = shot.height;
+  if (!platform::writePngRgb(plain, w, h, shot.pixels.data(), error)) return false;
   written.push_back(plain.string());
 
   int sw = 0, sh = 0;
@@ -82,7 +67,7 @@ bool savePlayerScreenshot(const platform::Machine& m, const fs::path& folder,
   AreaScaler scaler;
   scaler.configure(w, h, sw, sh);
   std::vector<uint32_t> scaled(static_cast<size_t>(sw) * static_cast<size_t>(sh));
-  scaler.scale(pixels.data(), scaled.data(), sw);
+  scaler.scale(shot.pixels.data(), scaled.data(), sw);
   if (!platform::writePngRgb(shaped, sw, sh, scaled.data(), error)) return false;
   written.push_back(shaped.string());
   return true;

@@ -106,7 +106,8 @@ class SdlHost final : public SdlHostBase {
   std::array<uint32_t, 256> colours_{};
   std::array<uint32_t, 256> shownColours_{};
   std::vector<uint8_t> shownVideo_ = std::vector<uint8_t>(platform::kVisibleBytes);
-  bool shownGraphics_ = false;
+  enum class Shown { Unknown, Graphics, Text };
+  Shown shown_ = Shown::Unknown;
   std::vector<uint32_t> text_ =
       std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
   std::vector<uint32_t> shownText_;
@@ -230,46 +231,45 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
 
 void SdlHost::paceFrame() {
   if (options_.fps == 0) return;
-  const uint64_t deadline = frameStart_ + kClockTicksPerSecond / options_.fps;
   const uint64_t now = clock_.now();
-  if (now < deadline) {
-    clock_.sleepUntil(deadline);
-    frameStart_ = deadline;  // on time: keep the cadence exact
-  } else {
-    frameStart_ = now;  // the frame took longer (a wait, a picture): start afresh
-  }
+  frameStart_ = platform::nextFrameStart(frameStart_, now, options_.fps, kClockTicksPerSecond);
+  if (frameStart_ > now) clock_.sleepUntil(frameStart_);  // on time: the cadence stays exact
 }
 
 void SdlHost::present(platform::Machine& m, bool always) {
   PresentStats::Sample sample = stats_.begin();
   const bool graphics = m.graph().inGraphicsMode();
   ScreenPicture picture;
-  bool same = false;
   if (graphics) {
     // Straight from video memory through the DAC's colours.
     for (size_t n = 0; n < colours_.size(); ++n)
       colours_[n] = m.dac().rgb888(static_cast<uint8_t>(n));
     const uint8_t* bytes = m.video().bytes.data();
-    same = shownGraphics_ && colours_ == shownColours_ &&
-           std::equal(bytes, bytes + platform::kVisibleBytes, shownVideo_.begin());
     picture = {platform::kScreenWidth, platform::kScreenHeight, nullptr, bytes, colours_.data()};
-    if (!always && same && !windowChanged_) return;
-    if (!same) {
-      std::copy(bytes, bytes + platform::kVisibleBytes, shownVideo_.begin());
-      shownColours_ = colours_;
-      shownGraphics_ = true;
+    if (always) {
+      // A frame of the game loop is new every time: shown as it is, nothing kept to compare.
+      shown_ = Shown::Unknown;
+    } else {
+      const bool same = shown_ == Shown::Graphics && colours_ == shownColours_ &&
+                        std::equal(bytes, bytes + platform::kVisibleBytes, shownVideo_.begin());
+      if (same && !windowChanged_) return;
+      if (!same) {
+        std::copy(bytes, bytes + platform::kVisibleBytes, shownVideo_.begin());
+        shownColours_ = colours_;
+        shown_ = Shown::Graphics;
+      }
     }
   } else {
     platform::renderText(
         m.text(), std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
                       text_.data(), text_.size()));
-    same = !shownGraphics_ && text_ == shownText_;
+    const bool same = shown_ == Shown::Text && text_ == shownText_;
     picture = {platform::kTextPixelWidth, platform::kTextPixelHeight, text_.data(), nullptr,
                nullptr};
     if (!always && same && !windowChanged_) return;
     if (!same) {
       shownText_ = text_;
-      shownGraphics_ = false;
+      shown_ = Shown::Text;
     }
   }
   presenter_->present(picture, shape());
