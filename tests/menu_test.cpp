@@ -22,7 +22,6 @@
 namespace zx {
 namespace {
 
-
 // One program run's machine and globals, answering its waits for typed input with `onWait`
 // (script events such as "key P"), in the directory of the mini data set.
 class MenuTest : public ::testing::Test {
