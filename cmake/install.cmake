@@ -30,6 +30,7 @@ install(DIRECTORY LICENSES docs DESTINATION ${CMAKE_INSTALL_DOCDIR})
 if(ZX_BUILD_TESTS)
   add_test(NAME install COMMAND ${PROJECT_SOURCE_DIR}/tests/install_test.sh ${CMAKE_COMMAND}
                                 ${CMAKE_BINARY_DIR} ${CMAKE_INSTALL_BINDIR}
-                                ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_MANDIR})
+                                ${CMAKE_INSTALL_DATADIR} ${CMAKE_INSTALL_MANDIR}
+                                ${ZX_GAME_DATADIR})
   set_tests_properties(install PROPERTIES TIMEOUT 300)
 endif()

@@ -4,8 +4,9 @@
 # another directory and runs the desktop-entry, AppStream and manual-page validators that are
 # installed (a missing validator is reported and skipped).
 #
-# Usage: install_test.sh CMAKE BUILD_DIR BINDIR DATADIR MANDIR
-# (the last three as GNUInstallDirs gives them, relative to the prefix).
+# Usage: install_test.sh CMAKE BUILD_DIR BINDIR DATADIR MANDIR GAME_DATADIR
+# (BINDIR, DATADIR and MANDIR as GNUInstallDirs gives them, GAME_DATADIR the game's data
+# directory, all relative to the prefix).
 set -euo pipefail
 
 cmake_cmd=$1
@@ -13,6 +14,7 @@ build_dir=$2
 bindir=$3
 datadir=$4
 mandir=$5
+gamedatadir=$6
 app_id=io.github.zephraxon.Zephraxon
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/zx-install.XXXXXX")
@@ -53,11 +55,12 @@ EOF
 check_tree() {
   local root=$1
   local share=$root/$datadir
+  local data=$root/$gamedatadir
 
   expect_file "$root/$bindir/zephraxon"
-  expect_file "$share/zephraxon/tt8.vcx"
-  expect_file "$share/zephraxon/read.me"
-  if [[ -e $share/zephraxon/icons ]]; then fail "the icons belong to the desktop, not the data"; fi
+  expect_file "$data/tt8.vcx"
+  expect_file "$data/read.me"
+  if [[ -e $data/icons ]]; then fail "the icons belong to the desktop, not the data"; fi
   expect_file "$share/applications/$app_id.desktop"
   expect_file "$share/metainfo/$app_id.metainfo.xml"
   expect_file "$root/$mandir/man6/zephraxon.6"
@@ -79,7 +82,7 @@ check_tree() {
     >"$work/stdout" 2>"$work/stderr") || rc=$?
   if ((rc != 0)); then
     fail "the installed game from $root ended with $rc: $(cat "$work/stderr")"
-  elif ! cmp -s "$work/stdout" "$share/zephraxon/read.me"; then
+  elif ! cmp -s "$work/stdout" "$data/read.me"; then
     fail "the installed game from $root did not print its read-me: $(head -c 300 "$work/stdout")"
   fi
 }

@@ -60,15 +60,16 @@ bool hasGameData(const std::string& dir) {
   return access((dir + "/tt8.vcx").c_str(), R_OK) == 0;
 }
 
-// The data an installation keeps beside its program: <prefix>/share/zephraxon for the program
-// <prefix>/bin/zephraxon. It lets an installation moved to another prefix (or staged with
-// DESTDIR) find its own data, whatever prefix was compiled in. Empty when the program's path
-// can't be read.
+// The data an installation keeps beside its program: ZX_DATA_FROM_BINDIR from the program's
+// directory, the way the build installs them (../share/zephraxon from <prefix>/bin/zephraxon,
+// ../share/games/zephraxon from /usr/games/zephraxon). It lets an installation moved to another
+// prefix (or staged with DESTDIR) find its own data, whatever prefix was compiled in. Empty
+// when the program's path can't be read.
 std::string dataBesideProgram() {
   std::error_code ec;
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (ec || exe.empty()) return {};
-  return (exe.parent_path().parent_path() / "share" / "zephraxon").string();
+  return (exe.parent_path() / ZX_DATA_FROM_BINDIR).lexically_normal().string();
 }
 }  // namespace
 

@@ -44,8 +44,10 @@ int configureRun(const std::vector<std::string>& args, CommandLine& out, std::FI
                  std::FILE* err);
 
 // Makes the data directory the current directory: --data DIR, else the current directory when
-// it holds the game's data, else the installed data: first ../share/zephraxon from the program's
-// own directory (an installation moved to another prefix), then the prefix compiled in.
+// it holds the game's data, else the installed data: first the data directory of the
+// installation the program is in, reached from the program's own directory (../share/zephraxon,
+// or ../share/games/zephraxon in the games layout; an installation moved to another prefix
+// finds its own), then the one of the prefix compiled in.
 // False (with a message) when DIR can't be used.
 bool enterDataDirectory(const CommandLine& cl);
 
