@@ -8,12 +8,12 @@
 #include <memory>
 #include <vector>
 
+#include "game/game.h"
+#include "game/sortie.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
 #include "platform/screen_render.h"
-#include "shell/game.h"
-#include "sortie/sortie.h"
 #include "sortie/sortie_loop.h"
 
 namespace {

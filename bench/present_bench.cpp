@@ -9,7 +9,7 @@
 #include <span>
 #include <vector>
 
-#include "host/sdl/area_scaler.h"
+#include "host/window/area_scaler.h"
 #include "platform/screen_render.h"
 #include "platform/video_memory.h"
 

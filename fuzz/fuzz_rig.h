@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
+#include "game/sortie.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
 #include "platform/program_end.h"
-#include "shell/game.h"
-#include "sortie/sortie.h"
 
 namespace zx::fuzz {
 

@@ -1,7 +1,7 @@
 // A text file of any content read line by line until its end (or the end-of-text mark), and the
 // same file printed as the read-me to the console.
 #include "fuzz/fuzz_rig.h"
-#include "shell/program.h"
+#include "screens/read_me.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zx::fuzz::writeInput("read.me", data, size);

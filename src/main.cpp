@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
+#include "game/trace.h"
 #include "host/headless/headless_host.h"
 #include "host/output_paths.h"
 #include "host/recorder.h"
 #include "shell/cli.h"
-#include "shell/game.h"
 #include "shell/program.h"
-#include "sortie/trace.h"
 #ifdef ZX_HAVE_SDL
 #include "host/sdl/sdl_host.h"
 #endif

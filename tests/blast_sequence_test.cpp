@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "objects/hazards.h"
-#include "shell/menu.h"
+#include "screens/menu.h"
 #include "sortie/sortie_loop.h"
 #include "support/game_run.h"
 #include "support/mini_data.h"

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/game.h"
+#include "game/game.h"
 #include "support/game_run.h"
 #include "support/mini_data.h"
 

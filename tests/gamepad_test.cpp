@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/gamepad.h"
+#include "host/window/gamepad.h"
 #include "platform/real_clock.h"
 
 namespace zx::host {

@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
+#include "game/sortie.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
-#include "shell/game.h"
-#include "sortie/sortie.h"
 #include "support/game_run.h"
 #include "support/mini_data.h"
 #include "support/object_rig.h"
@@ -38,7 +38,7 @@ class KeyCommands : public ::testing::Test {
     rig_->game.keyboard.install();
     return rig_->so;
   }
-  input::KeyStateTable& keys() { return rig_->game.keyboard.keys(); }
+  KeyStateTable& keys() { return rig_->game.keyboard.keys(); }
 
   std::unique_ptr<test::ObjectRig> rig_;
 };
@@ -67,7 +67,7 @@ Weapons weaponsOf(const Sortie& so) {
 
 struct WeaponCase {
   const char* what;
-  std::function<void(input::KeyStateTable&)> hold;
+  std::function<void(KeyStateTable&)> hold;
   Weapons before;
   Weapons after;
 };
@@ -92,7 +92,7 @@ TEST_P(WeaponKeys, RunsTheCommandsOfTheHeldKeys) {
   EXPECT_EQ(describe(weaponsOf(so)), describe(c.after));
 }
 
-using T = input::KeyStateTable;
+using T = KeyStateTable;
 const WeaponCase kWeaponCases[] = {
     {"EnterLaunchesRockets", [](T& k) { k.enterKey = 1; }, {}, {.rocketsLive = 1}},
     {"SpaceDropsABomb",

@@ -13,7 +13,7 @@
 #include "platform/machine.h"
 #include "platform/pc_keys.h"
 
-namespace zx::input {
+namespace zx {
 namespace {
 
 std::string describe(const KeyStateTable& k) {
@@ -205,4 +205,4 @@ TEST_F(KeyboardHandler, KeyReleasedWhileRemovedStaysHeldUntilALaterRelease) {
 }
 
 }  // namespace
-}  // namespace zx::input
+}  // namespace zx

@@ -1,6 +1,6 @@
 // The menu: its drawing in video memory (background, frame band, the three passes of each line,
 // the loss line only after a loss), its keys, and the order of the loss messages.
-#include "shell/menu.h"
+#include "screens/menu.h"
 
 #include <gtest/gtest.h>
 
@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
+#include "game/sortie.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
-#include "shell/game.h"
-#include "sortie/sortie.h"
 #include "support/game_run.h"
 #include "support/mini_data.h"
 #include "support/object_rig.h"

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/sdl/area_scaler.h"
+#include "host/window/area_scaler.h"
 
 #ifdef ZX_HAVE_SDL
 #include "host/sdl/key_map.h"
-#include "host/sdl/player_screenshots.h"
-#include "host/sdl/view_geometry.h"
+#include "host/window/player_screenshots.h"
+#include "host/window/view_geometry.h"
 
 namespace zx::host {
 namespace {

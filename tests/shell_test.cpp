@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "shell/game.h"
+#include "game/game.h"
 #include "support/game_run.h"
 #include "support/mini_data.h"
 

@@ -68,8 +68,8 @@ TEST(Steering, ForwardSpeedDependsOnHeight) {
   so.heli.width = 64;
   so.heli.height = 64;  // hH = 8 at step 8
   so.heliScale = 8;
-  SetMouseXRange(g, -1500, 10000);
-  SetMouseYRange(g, -1500, 3000);
+  SetMouseXRange(g.machine, -1500, 10000);
+  SetMouseYRange(g.machine, -1500, 3000);
   struct Case {
     int16_t mouseY;
     int32_t adjustment;  // what steering adds to the row
@@ -90,8 +90,8 @@ TEST(Steering, ClampsPositionAndHeight) {
   Game& g = fx.game;
   so.heli.width = 64;
   so.heli.height = 64;
-  SetMouseXRange(g, -1500, 10000);
-  SetMouseYRange(g, -1500, 3000);
+  SetMouseXRange(g.machine, -1500, 10000);
+  SetMouseYRange(g.machine, -1500, 3000);
   struct Case {
     int16_t driverX, driverY;
     int16_t x, y;

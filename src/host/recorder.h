@@ -11,7 +11,7 @@
 #include <ostream>
 #include <vector>
 
-#include "host/headless/script.h"
+#include "host/script.h"
 #include "platform/host.h"
 
 namespace zx::host {

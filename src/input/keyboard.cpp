@@ -4,7 +4,7 @@
 
 #include "platform/machine.h"
 
-namespace zx::input {
+namespace zx {
 
 namespace {
 
@@ -139,4 +139,4 @@ void KeyboardService::handleByte(uint8_t code) {
   // delivers the next byte only after this one has been handled.
 }
 
-}  // namespace zx::input
+}  // namespace zx

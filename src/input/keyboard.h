@@ -12,7 +12,7 @@ namespace zx::platform {
 class Machine;
 }
 
-namespace zx::input {
+namespace zx {
 
 // Held-key flags (0 up, 1 held) and the last key character, shared with the game loop.
 struct KeyStateTable {
@@ -69,4 +69,4 @@ class KeyboardService {
   std::shared_ptr<int> lifetime_ = std::make_shared<int>(0);
 };
 
-}  // namespace zx::input
+}  // namespace zx

@@ -1,22 +1,22 @@
 #include "input/mouse.h"
 
-#include "shell/game.h"
+#include "platform/machine.h"
 
 namespace zx {
 
-bool DetectMouse(Game& game) {
-  auto& driver = game.machine.mouse();
+bool DetectMouse(platform::Machine& m) {
+  auto& driver = m.mouse();
   // An empty mouse vector means no driver: it is never called then.
   if (!driver.installed()) return false;
   return driver.reset() != 0;
 }
 
-void HideMouseCursor(Game& game) {
-  game.machine.mouse().hideCursor();
+void HideMouseCursor(platform::Machine& m) {
+  m.mouse().hideCursor();
 }
 
-void ReadMouse(Game& game, uint8_t& button, int16_t& x, int16_t& y) {
-  auto& driver = game.machine.mouse();
+void ReadMouse(platform::Machine& m, uint8_t& button, int16_t& x, int16_t& y) {
+  auto& driver = m.mouse();
   if (!driver.installed()) {
     button = 0;
     x = 0;
@@ -28,31 +28,27 @@ void ReadMouse(Game& game, uint8_t& button, int16_t& x, int16_t& y) {
   button = static_cast<uint8_t>(word & 3u);
 }
 
-void SetMousePosition(Game& game, int16_t x, int16_t y) {
-  if (game.machine.mouse().installed())
-    game.machine.mouse().setPosition(mouseDriverUnits(x), mouseDriverUnits(y));
+void SetMousePosition(platform::Machine& m, int16_t x, int16_t y) {
+  if (m.mouse().installed()) m.mouse().setPosition(mouseDriverUnits(x), mouseDriverUnits(y));
 }
 
-void SetMouseXRange(Game& game, int16_t min, int16_t max) {
-  if (game.machine.mouse().installed())
-    game.machine.mouse().setXRange(mouseDriverUnits(min), mouseDriverUnits(max));
+void SetMouseXRange(platform::Machine& m, int16_t min, int16_t max) {
+  if (m.mouse().installed()) m.mouse().setXRange(mouseDriverUnits(min), mouseDriverUnits(max));
 }
 
-void SetMouseYRange(Game& game, int16_t min, int16_t max) {
-  if (game.machine.mouse().installed())
-    game.machine.mouse().setYRange(mouseDriverUnits(min), mouseDriverUnits(max));
+void SetMouseYRange(platform::Machine& m, int16_t min, int16_t max) {
+  if (m.mouse().installed()) m.mouse().setYRange(mouseDriverUnits(min), mouseDriverUnits(max));
 }
 
-uint8_t WaitKeyOrClick(Game& game) {
-  auto& m = game.machine;
+uint8_t WaitKeyOrClick(platform::Machine& m, uint8_t mousePresent) {
   uint8_t result = 0;
   bool clicked = false;
   m.beginInputWait();
   for (;;) {
-    if (game.mousePresent) {
+    if (mousePresent) {
       uint8_t button = 0;
       int16_t x = 0, y = 0;
-      ReadMouse(game, button, x, y);
+      ReadMouse(m, button, x, y);
       if (button == 1) {
         result = 133;
         clicked = true;

@@ -3,22 +3,25 @@
 
 #include <cstdint>
 
+namespace zx::platform {
+class Machine;
+}
+
 namespace zx {
 
-struct Game;
-
 // True when a mouse driver is installed and its reset reports a mouse.
-bool DetectMouse(Game& game);
-void HideMouseCursor(Game& game);
+bool DetectMouse(platform::Machine& m);
+void HideMouseCursor(platform::Machine& m);
 // The driver's raw position and the button state (0 none, 1 left, 2 right, 3 both).
-void ReadMouse(Game& game, uint8_t& button, int16_t& x, int16_t& y);
+void ReadMouse(platform::Machine& m, uint8_t& button, int16_t& x, int16_t& y);
 // These send x * 8 - 1 and y * 8 - 1 (16-bit, wrapping) to the driver.
-void SetMousePosition(Game& game, int16_t x, int16_t y);
-void SetMouseXRange(Game& game, int16_t min, int16_t max);
-void SetMouseYRange(Game& game, int16_t min, int16_t max);
+void SetMousePosition(platform::Machine& m, int16_t x, int16_t y);
+void SetMouseXRange(platform::Machine& m, int16_t min, int16_t max);
+void SetMouseYRange(platform::Machine& m, int16_t min, int16_t max);
 // Waits for a key or a click: 133 left click, 132 right click, a character code, or 128 + the
-// scan code of an extended key. The mouse is polled before the keyboard on every pass.
-uint8_t WaitKeyOrClick(Game& game);
+// scan code of an extended key. The mouse is polled before the keyboard on every pass, when
+// `mousePresent` says the program found one at start-up.
+uint8_t WaitKeyOrClick(platform::Machine& m, uint8_t mousePresent);
 
 // The driver coordinate a game coordinate is sent as.
 constexpr int16_t mouseDriverUnits(int16_t v) {

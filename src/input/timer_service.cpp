@@ -2,7 +2,7 @@
 
 #include "platform/machine.h"
 
-namespace zx::input {
+namespace zx {
 
 void TimerService::startUp(platform::Machine& machine) {
   timerCounters_.fill(0);
@@ -22,4 +22,4 @@ void TimerService::tick() {
     if (c > 0) --c;
 }
 
-}  // namespace zx::input
+}  // namespace zx

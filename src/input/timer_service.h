@@ -9,7 +9,7 @@ namespace zx::platform {
 class Machine;
 }
 
-namespace zx::input {
+namespace zx {
 
 class TimerService {
  public:
@@ -31,4 +31,4 @@ class TimerService {
   uint16_t channel0Divisor_ = 0;
 };
 
-}  // namespace zx::input
+}  // namespace zx

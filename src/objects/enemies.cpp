@@ -6,10 +6,10 @@
 #include <array>
 #include <string_view>
 
+#include "game/game.h"
+#include "game/sortie.h"
+#include "objects/heli_box.h"
 #include "platform/files.h"
-#include "shell/game.h"
-#include "sortie/helicopter.h"
-#include "sortie/sortie.h"
 #include "video/pictures.h"
 #include "video/streamed_sprite.h"
 

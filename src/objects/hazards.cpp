@@ -14,10 +14,10 @@
 #include <cstdint>
 #include <string>
 
+#include "game/game.h"
+#include "game/sortie.h"
+#include "objects/heli_box.h"
 #include "objects/targets.h"
-#include "shell/game.h"
-#include "sortie/helicopter.h"
-#include "sortie/sortie.h"
 #include "video/pictures.h"
 #include "video/streamed_sprite.h"
 

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "shell/game.h"
-#include "sortie/sortie.h"
+#include "game/game.h"
+#include "game/sortie.h"
 
 namespace zx {
 

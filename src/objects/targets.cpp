@@ -2,9 +2,9 @@
 // smoke are drawn at half size over the target's place in the terrain window.
 #include "objects/targets.h"
 
+#include "game/game.h"
+#include "game/sortie.h"
 #include "objects/sound_effects.h"
-#include "shell/game.h"
-#include "sortie/sortie.h"
 #include "video/pictures.h"
 #include "video/streamed_sprite.h"
 

@@ -5,11 +5,11 @@
 #include <array>
 #include <string_view>
 
+#include "game/game.h"
+#include "game/sortie.h"
+#include "objects/heli_box.h"
 #include "objects/sound_effects.h"
 #include "objects/targets.h"
-#include "shell/game.h"
-#include "sortie/sortie.h"
-#include "sortie/sortie_loop.h"
 #include "video/pictures.h"
 #include "video/streamed_sprite.h"
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
+#include "game/game.h"
 #include "input/mouse.h"
 #include "platform/program_end.h"
-#include "shell/game.h"
 
 namespace zx {
 
@@ -29,7 +29,7 @@ bool LoadZoneFile(Game& game, std::string_view fullName) {
     m.graph().closeGraph();
     game.keyboard.remove();
     m.writeText(std::string(name) + " Wrong Zone file (*.ZON)");
-    WaitKeyOrClick(game);
+    WaitKeyOrClick(game.machine, game.mousePresent);
     platform::halt(1);
   }
   uint8_t first = 0;

@@ -126,40 +126,14 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
     } else if (const auto* o = std::find_if(std::begin(kSettingOptions), std::end(kSettingOptions),
                                             [&a](const auto& option) { return option.first == a; });
                o != std::end(kSettingOptions)) {
-      Settings s = settingsOf(out);
-      std::string what = value(v) ? setSetting(s, o->second, v) : "needs a value";
+      std::string what = value(v) ? setSetting(out.window, o->second, v) : "needs a value";
       if (!what.empty()) return fail(a + " " + what);
-      applySettings(s, out);
     } else {
       return fail("unknown option '" + a + "'");
     }
   }
   if (!out.scriptPath.empty() && !out.headless) return fail("--script needs --headless");
   return -1;
-}
-
-Settings settingsOf(const CommandLine& cl) {
-  Settings s;
-  s.scale = cl.window.scale;
-  s.aspect43 = cl.window.aspect43;
-  s.integerScaling = cl.window.integerScaling;
-  s.fullscreen = cl.window.fullscreen;
-  s.fps = cl.window.fps;
-  s.mouseSensitivity = cl.window.mouseSensitivity;
-  s.volume = cl.window.volume;
-  s.audioBufferFrames = cl.window.audioBufferFrames;
-  return s;
-}
-
-void applySettings(const Settings& s, CommandLine& cl) {
-  cl.window.scale = s.scale;
-  cl.window.aspect43 = s.aspect43;
-  cl.window.integerScaling = s.integerScaling;
-  cl.window.fullscreen = s.fullscreen;
-  cl.window.fps = s.fps;
-  cl.window.mouseSensitivity = s.mouseSensitivity;
-  cl.window.volume = s.volume;
-  cl.window.audioBufferFrames = s.audioBufferFrames;
 }
 
 int configureRun(const std::vector<std::string>& args, CommandLine& out, std::FILE* stdOut,
@@ -170,14 +144,12 @@ int configureRun(const std::vector<std::string>& args, CommandLine& out, std::FI
   CommandLine cl;
   const std::string path = settingsPath();
   if (!probe.headless || probe.saveSettings) {
-    Settings s;
-    loadSettings(path, s, err);
-    applySettings(s, cl);
+    loadSettings(path, cl.window, err);
   }
   parseCommandLine(args, cl, stdOut, err);
   if (cl.saveSettings) {
     std::string error;
-    if (!saveSettings(path, settingsOf(cl), error)) {
+    if (!saveSettings(path, cl.window, error)) {
       std::fprintf(err, "zephraxon: settings not saved: %s\n", error.c_str());
       return 1;
     }

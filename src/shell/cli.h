@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "host/host_outputs.h"
-#include "host/sdl/sdl_host.h"
+#include "host/window/window_options.h"
 #include "shell/settings.h"
 
 namespace zx {
@@ -20,16 +20,12 @@ struct CommandLine {
   std::string tracePath;
   std::string wavPath;
   bool noMouse = false;
-  std::string recordPath;     // --record FILE: the run's input as a script that replays it
-  bool saveSettings = false;  // --save-settings
-  host::SdlOptions window;
+  std::string recordPath;      // --record FILE: the run's input as a script that replays it
+  bool saveSettings = false;   // --save-settings
+  host::WindowOptions window;  // also the settings
   // Frames per second: the window's pacing, and the headless host's virtual clock.
   uint32_t fps() const { return window.fps; }
 };
-
-// The settings part of a command line, and back.
-Settings settingsOf(const CommandLine& cl);
-void applySettings(const Settings& s, CommandLine& cl);
 
 // Parses the arguments. Returns -1 to go on, or the exit code to end with at once (0 after
 // --help and --version, 2 after a bad option, with its message on `err`).

@@ -17,10 +17,5 @@ int RunProgram(platform::Machine& machine, const std::function<void(Game&)>& set
 
 // The program's run after its services have started (the intro, the game, the read-me).
 void ProgramRun(Game& game);
-void Intro(Game& game);
-void ShowTitlePicture(Game& game);
-// The missing-file stop, run right after every open of a picture or text file.
-void CheckFileFound(Game& game);
-void ShowReadMe(Game& game);
 
 }  // namespace zx

@@ -8,18 +8,13 @@
 #include <string>
 #include <string_view>
 
+#include "host/window/window_options.h"
+
 namespace zx {
 
-struct Settings {
-  int scale = 3;  // window size as a multiple of 320 x 240
-  bool aspect43 = true;
-  bool integerScaling = false;
-  bool fullscreen = false;
-  uint32_t fps = 30;
-  double mouseSensitivity = 1.0;
-  float volume = 0.25f;
-  uint32_t audioBufferFrames = 1024;
-};
+// The settings are the window's options (all but the present path, which only the environment
+// chooses).
+using Settings = host::WindowOptions;
 
 // Sets the setting `key` (scale, aspect, integer-scaling, fullscreen, fps, mouse-sensitivity,
 // volume, audio-buffer) from its text. Returns an empty string, or what is wrong with the value

@@ -3,11 +3,11 @@
 #include <array>
 #include <string_view>
 
+#include "game/game.h"
+#include "game/sortie.h"
 #include "input/mouse.h"
-#include "shell/game.h"
-#include "shell/program.h"
-#include "sortie/sortie.h"
-#include "sortie/sortie_loop.h"
+#include "objects/heli_box.h"
+#include "screens/intro.h"
 #include "video/pictures.h"
 #include "video/streamed_sprite.h"
 
@@ -78,7 +78,7 @@ void AnimateAndDrawHelicopter(Sortie& so) {
 
 void SteerHelicopter(Sortie& so) {
   Game& g = so.game;
-  ReadMouse(g, so.mouseButtons, g.mouseX, g.mouseY);
+  ReadMouse(g.machine, so.mouseButtons, g.mouseX, g.mouseY);
   g.mouseX = static_cast<int16_t>(g.mouseX / 4);
   g.mouseY = static_cast<int16_t>(g.mouseY / 2);
   const int16_t hW = heliDrawnWidth(so);
@@ -100,17 +100,8 @@ void SteerHelicopter(Sortie& so) {
   if (so.mouseButtons == 3) so.gunFiring = 1;
 }
 
-bool InsideHelicopterBox(const Sortie& so, int32_t row, int32_t column) {
-  return so.heliTop < row && row < so.heliBottom && so.heliLeft < column && column < so.heliRight;
-}
-
-void LoseHelicopter(Sortie& so, uint8_t& cause) {
-  so.game.heliLost = 1;
-  cause = 1;
-}
-
 void FollowSteeringWithMouse(Game& game) {
-  SetMousePosition(game, static_cast<int16_t>(game.mouseX / 2),
+  SetMousePosition(game.machine, static_cast<int16_t>(game.mouseX / 2),
                    static_cast<int16_t>(game.mouseY / 4));
 }
 

@@ -1,10 +1,10 @@
 #include "sortie/key_commands.h"
 
+#include "game/game.h"
+#include "game/sortie.h"
 #include "input/mouse.h"
-#include "shell/game.h"
-#include "shell/menu.h"
+#include "screens/menu.h"
 #include "sortie/helicopter.h"
-#include "sortie/sortie.h"
 #include "video/pictures.h"
 
 namespace zx {
@@ -19,7 +19,7 @@ constexpr int16_t kSteerStep = 10;
 
 void RunKeyCommands(Sortie& so) {
   Game& g = so.game;
-  input::KeyStateTable& k = g.keyboard.keys();
+  KeyStateTable& k = g.keyboard.keys();
   const auto& pad = k.directionKeys;
   constexpr size_t kKeypad = 2;
 
@@ -49,7 +49,7 @@ void RunKeyCommands(Sortie& so) {
     // The keypad 5 flag stays set: the help shows again while the key is recorded as held.
     DrawPicture(g, "HELP1.VCX", 0, 0);
     g.keyboard.remove();
-    WaitKeyOrClick(g);
+    WaitKeyOrClick(g.machine, g.mousePresent);
     g.keyboard.install();
   }
   if (pad[6][kKeypad]) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "game/game.h"
+#include "game/sortie.h"
 #include "input/mouse.h"
 #include "objects/enemies.h"
 #include "objects/hazards.h"
@@ -10,11 +12,9 @@
 #include "objects/weapons.h"
 #include "objects/zone_file.h"
 #include "platform/program_end.h"
-#include "shell/game.h"
-#include "shell/menu.h"
+#include "screens/menu.h"
 #include "sortie/helicopter.h"
 #include "sortie/key_commands.h"
-#include "sortie/sortie.h"
 #include "video/palette.h"
 #include "video/pictures.h"
 
@@ -194,18 +194,11 @@ void reposition(Sortie& so) {
 }
 }  // namespace
 
-int16_t heliDrawnHeight(const Sortie& so) {
-  return static_cast<int16_t>(static_cast<int16_t>(so.heli.height) / so.heliScale);
-}
-int16_t heliDrawnWidth(const Sortie& so) {
-  return static_cast<int16_t>(static_cast<int16_t>(so.heli.width) / so.heliScale);
-}
-
 void StartSortie(Sortie& so) {
   Game& g = so.game;
   auto& m = g.machine;
-  SetMouseXRange(g, -1500, 10000);
-  SetMouseYRange(g, -1500, 3000);
+  SetMouseXRange(g.machine, -1500, 10000);
+  SetMouseYRange(g.machine, -1500, 3000);
   g.heliLost = 0;
   g.quitRequested = 0;
   g.soundOn = 1;

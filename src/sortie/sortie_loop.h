@@ -19,8 +19,4 @@ void EndSortie(Sortie& so);
 // Step 20: the terrain window moves by the scroll speed and wraps at both ends.
 void ScrollTerrain(Sortie& so);
 
-// The drawn size of the helicopter at its current step.
-int16_t heliDrawnHeight(const Sortie& so);
-int16_t heliDrawnWidth(const Sortie& so);
-
 }  // namespace zx

@@ -2,8 +2,8 @@
 
 #include <array>
 
+#include "game/game.h"
 #include "input/mouse.h"
-#include "shell/game.h"
 
 namespace zx {
 
@@ -51,7 +51,7 @@ void StartGraphics(Game& game, int16_t driverChoice) {
       graph.initGraph(driver, mode, "");
     }
   }
-  HideMouseCursor(game);
+  HideMouseCursor(game.machine);
 }
 
 }  // namespace zx

@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "shell/game.h"
-#include "shell/program.h"
-#include "sortie/sortie.h"
+#include "game/game.h"
+#include "game/sortie.h"
+#include "video/missing_file.h"
 
 namespace zx {
 

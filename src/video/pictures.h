@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "video/file_slot.h"
+#include "game/file_slot.h"
 
 namespace zx {
 

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "shell/game.h"
-#include "sortie/sortie.h"
-#include "video/file_slot.h"
+#include "game/file_slot.h"
+#include "game/game.h"
+#include "game/sortie.h"
 
 namespace zx {
 

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "game/game.h"
+#include "game/trace.h"
 #include "host/headless/headless_host.h"
 #include "host/recorder.h"
 #include "platform/machine.h"
-#include "shell/game.h"
 #include "shell/program.h"
-#include "sortie/trace.h"
 
 namespace zx::test {
 

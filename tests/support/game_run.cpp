@@ -9,11 +9,11 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/game.h"
+#include "game/trace.h"
 #include "host/headless/headless_host.h"
 #include "platform/machine.h"
-#include "shell/game.h"
 #include "shell/program.h"
-#include "sortie/trace.h"
 
 namespace zx::test {
 

@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game.h"
+#include "game/sortie.h"
 #include "host/headless/headless_host.h"
-#include "host/headless/script.h"
+#include "host/script.h"
 #include "platform/machine.h"
-#include "shell/game.h"
-#include "sortie/sortie.h"
 #include "support/game_run.h"
 #include "support/mini_data.h"
 

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "host/headless/script.h"
 #include "host/host_outputs.h"
+#include "host/script.h"
 #include "platform/host.h"
 
 namespace zx::host {

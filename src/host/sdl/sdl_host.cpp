@@ -12,13 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sdl/gamepad.h"
 #include "host/sdl/key_map.h"
-#include "host/sdl/player_screenshots.h"
-#include "host/sdl/present_stats.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
-#include "host/sdl/view_geometry.h"
+#include "host/window/gamepad.h"
+#include "host/window/player_screenshots.h"
+#include "host/window/present_stats.h"
+#include "host/window/view_geometry.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
 #include "platform/screen_render.h"
@@ -52,7 +52,7 @@ PresentPath presentFromEnvironment(PresentPath configured) {
 
 class SdlHost final : public SdlHostBase {
  public:
-  explicit SdlHost(const SdlOptions& options) : options_(options) {}
+  explicit SdlHost(const WindowOptions& options) : options_(options) {}
   ~SdlHost() override {
     presenter_.reset();
     for (OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
@@ -93,7 +93,7 @@ class SdlHost final : public SdlHostBase {
   void takePlayerScreenshot(platform::Machine& m);
   ViewShape shape() const { return {options_.aspect43, options_.integerScaling}; }
 
-  SdlOptions options_;
+  WindowOptions options_;
   platform::RealClock clock_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
@@ -538,7 +538,7 @@ void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
 
 }  // namespace
 
-std::unique_ptr<SdlHostBase> makeSdlHost(const SdlOptions& options, std::string& error) {
+std::unique_ptr<SdlHostBase> makeSdlHost(const WindowOptions& options, std::string& error) {
   auto host = std::make_unique<SdlHost>(options);
   if (!host->open(error)) return nullptr;
   return host;

@@ -7,26 +7,10 @@
 #include <string>
 
 #include "host/host_outputs.h"
+#include "host/window/window_options.h"
 #include "platform/host.h"
 
 namespace zx::host {
-
-// How the window shows the screen: SDL's renderer (the graphics processor), the window surface
-// (converted and scaled by this program), or whichever suits the machine: the renderer when it
-// draws with a graphics processor, else the surface.
-enum class PresentPath { Auto, Renderer, Surface };
-
-struct SdlOptions {
-  uint32_t fps = 30;  // frames of the game loop per second; 0: no pacing
-  int scale = 3;      // initial window size as a multiple of 320 x 240
-  bool fullscreen = false;
-  bool aspect43 = true;  // each pixel 1.2 times as tall as wide
-  bool integerScaling = false;
-  double mouseSensitivity = 1.0;
-  float volume = 0.25f;
-  uint32_t audioBufferFrames = 1024;
-  PresentPath present = PresentPath::Auto;  // the environment's ZEPHRAXON_PRESENT overrides it
-};
 
 class SdlHostBase : public platform::Host {
  public:
@@ -34,6 +18,6 @@ class SdlHostBase : public platform::Host {
 };
 
 // Opens the window and the audio device; nullptr with a message when there is no display.
-std::unique_ptr<SdlHostBase> makeSdlHost(const SdlOptions& options, std::string& error);
+std::unique_ptr<SdlHostBase> makeSdlHost(const WindowOptions& options, std::string& error);
 
 }  // namespace zx::host

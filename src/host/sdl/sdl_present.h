@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "host/sdl/area_scaler.h"
-#include "host/sdl/view_geometry.h"
+#include "host/window/area_scaler.h"
+#include "host/window/view_geometry.h"
 
 namespace zx::host {
 

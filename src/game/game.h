@@ -45,8 +45,8 @@ struct Game {
   Palette fadeTable{};
   uint8_t mousePresent = 0;
 
-  input::KeyboardService keyboard;
-  input::TimerService timer;
+  KeyboardService keyboard;
+  TimerService timer;
 
   // Called at the end of every frame of the game loop, after its last step (the trace).
   std::function<void(const Sortie&)> onFrameEnd;

@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "video/file_slot.h"
+#include "game/file_slot.h"
 
 namespace zx {
 

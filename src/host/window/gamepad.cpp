@@ -1,4 +1,4 @@
-#include "host/sdl/gamepad.h"
+#include "host/window/gamepad.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "host/sdl/present_stats.h"
+#include "host/window/present_stats.h"
 
 #include <algorithm>
 #include <cstddef>

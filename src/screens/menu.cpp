@@ -1,11 +1,11 @@
-#include "shell/menu.h"
+#include "screens/menu.h"
 
 #include <array>
 #include <string>
 
+#include "game/game.h"
+#include "game/sortie.h"
 #include "input/mouse.h"
-#include "shell/game.h"
-#include "sortie/sortie.h"
 #include "video/pictures.h"
 
 namespace zx {
@@ -67,7 +67,7 @@ bool isChoice(uint8_t key) {
 
 int16_t ShowMenu(Game& game, std::string_view line) {
   auto& m = game.machine;
-  input::KeyboardService& keyboard = game.keyboard;
+  KeyboardService& keyboard = game.keyboard;
   // Typed keys reach the console key buffer only while the handler is removed.
   keyboard.remove();
   m.delay(600);
@@ -93,7 +93,7 @@ int16_t ShowMenu(Game& game, std::string_view line) {
       case 'H':
       case 'h':
         DrawPicture(game, "HELP1.VCX", 0, 0);
-        WaitKeyOrClick(game);
+        WaitKeyOrClick(game.machine, game.mousePresent);
         keyboard.install();
         result = 0;
         break;

@@ -1,4 +1,4 @@
-#include "host/sdl/view_geometry.h"
+#include "host/window/view_geometry.h"
 
 #include <algorithm>
 #include <cmath>

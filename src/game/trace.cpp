@@ -1,10 +1,10 @@
-#include "sortie/trace.h"
+#include "game/trace.h"
 
 #include <cstdint>
 #include <string_view>
 
-#include "shell/game.h"
-#include "sortie/sortie.h"
+#include "game/game.h"
+#include "game/sortie.h"
 
 namespace zx {
 

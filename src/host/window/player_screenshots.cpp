@@ -1,4 +1,4 @@
-#include "host/sdl/player_screenshots.h"
+#include "host/window/player_screenshots.h"
 
 #include <ctime>
 #include <span>
@@ -6,7 +6,7 @@
 
 #include "host/host_outputs.h"
 #include "host/output_paths.h"
-#include "host/sdl/area_scaler.h"
+#include "host/window/area_scaler.h"
 #include "platform/machine.h"
 #include "platform/png_io.h"
 
