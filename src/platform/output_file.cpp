@@ -1,0 +1,185 @@
+#include "platform/output_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace zx::platform {
+
+namespace {
+// The permissions a new file gets: 0666 less the process's file mode mask.
+mode_t newFileMode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return static_cast<mode_t>(0666 & ~mask);
+}
+
+// The path with its symbolic links followed when it names an existing file, else as given.
+std::string followLinks(const std::string& path) {
+  char resolved[PATH_MAX];
+  if (realpath(path.c_str(), resolved)) return resolved;
+  return path;
+}
+
+std::string directoryOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+}  // namespace
+
+OutputFile::~OutputFile() {
+  abandon();
+}
+
+bool OutputFile::fail(const std::string& what, int err) {
+  if (!failed_) {
+    error_ = what;
+    if (err != 0) error_ += (what.empty() ? "" : ": ") + std::string(std::strerror(err));
+  }
+  failed_ = true;
+  return false;
+}
+
+bool OutputFile::open(const std::string& path) {
+  abandon();
+  path_ = path;
+  target_.clear();
+  temp_.clear();
+  error_.clear();
+  failed_ = false;
+  inPlace_ = false;
+  struct stat st {};
+  const bool exists = ::stat(path.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) return fail("", EISDIR);
+  int fd = -1;
+  if (exists && !S_ISREG(st.st_mode)) {
+    // A device or a FIFO: written as it is. A FIFO nobody reads is an error, not a wait.
+    inPlace_ = true;
+    target_ = path;
+    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return fail("", errno);
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  } else {
+    target_ = followLinks(path);
+    std::string pattern = directoryOf(target_) + "/." + nameOf(target_) + ".XXXXXX";
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    fd = mkostemp(name.data(), O_CLOEXEC);
+    if (fd < 0) return fail("", errno);
+    temp_ = name.data();
+    const mode_t mode = exists ? static_cast<mode_t>(st.st_mode & 07777) : newFileMode();
+    if (fchmod(fd, mode) != 0) {
+      const int err = errno;
+      ::close(fd);
+      abandon();
+      return fail("", err);
+    }
+  }
+  file_ = fdopen(fd, "wb");
+  if (!file_) {
+    const int err = errno;
+    ::close(fd);
+    abandon();
+    return fail("", err);
+  }
+  return true;
+}
+
+bool OutputFile::write(const void* data, size_t n) {
+  if (failed_ || !file_) return false;
+  if (n == 0) return true;
+  errno = 0;
+  if (std::fwrite(data, 1, n, file_) != n) return fail("", errno != 0 ? errno : EIO);
+  return true;
+}
+
+bool OutputFile::noteStreamState() {
+  if (failed_) return false;
+  if (file_ && std::ferror(file_)) return fail("", errno != 0 ? errno : EIO);
+  return true;
+}
+
+bool OutputFile::flush() {
+  if (failed_ || !file_) return false;
+  errno = 0;
+  if (std::fflush(file_) != 0) return fail("", errno != 0 ? errno : EIO);
+  return true;
+}
+
+bool OutputFile::writeAt(long offset, const void* data, size_t n) {
+  if (failed_ || !file_) return false;
+  errno = 0;
+  if (std::fseek(file_, offset, SEEK_SET) != 0) return fail("", errno != 0 ? errno : ESPIPE);
+  if (!write(data, n)) return false;
+  if (std::fseek(file_, 0, SEEK_END) != 0) return fail("", errno != 0 ? errno : ESPIPE);
+  return true;
+}
+
+bool OutputFile::seekable() const {
+  return file_ && lseek(fileno(file_), 0, SEEK_CUR) >= 0;
+}
+
+bool OutputFile::commit() {
+  if (!file_) return !failed_ && !path_.empty();
+  errno = 0;
+  if (!failed_ && std::fflush(file_) != 0) fail("", errno != 0 ? errno : EIO);
+  if (!failed_ && std::ferror(file_)) fail("", errno != 0 ? errno : EIO);
+  std::FILE* f = file_;
+  file_ = nullptr;
+  errno = 0;
+  if (std::fclose(f) != 0 && !failed_) fail("", errno != 0 ? errno : EIO);
+  if (failed_) {
+    abandon();
+    return false;
+  }
+  if (!temp_.empty()) {
+    if (std::rename(temp_.c_str(), target_.c_str()) != 0) {
+      const int err = errno;
+      abandon();
+      return fail("", err);
+    }
+    temp_.clear();
+  }
+  return true;
+}
+
+void OutputFile::abandon() {
+  if (file_) {
+    std::fclose(file_);
+    file_ = nullptr;
+  }
+  if (!temp_.empty()) {
+    ::unlink(temp_.c_str());
+    temp_.clear();
+  }
+}
+
+OutputFileBuf::int_type OutputFileBuf::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  const char ch = traits_type::to_char_type(c);
+  return file_.write(&ch, 1) ? c : traits_type::eof();
+}
+
+std::streamsize OutputFileBuf::xsputn(const char* s, std::streamsize n) {
+  return file_.write(s, static_cast<size_t>(n)) ? n : 0;
+}
+
+int OutputFileBuf::sync() {
+  return file_.flush() ? 0 : -1;
+}
+
+}  // namespace zx::platform
