@@ -18,10 +18,10 @@
 #include "host/recorder.h"
 #include "host/run_output.h"
 #include "platform/output_file.h"
-#include "shell/settings.h"
 #include "shell/cli.h"
 #include "shell/game.h"
 #include "shell/program.h"
+#include "shell/settings.h"
 #include "sortie/trace.h"
 #ifdef ZX_HAVE_SDL
 #include "host/sdl/sdl_host.h"

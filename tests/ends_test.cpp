@@ -141,16 +141,15 @@ TEST(Ends, OutputsOnDataFilesAreRefusedAndFailuresDoNotStopTheGame) {
   const std::string dir = copyOfData("ends_outputs");
   const std::string terrain = readFile(dir + "/tt8.vcx");
   const std::string script = scriptFile("outputs", "on-wait key Space\nframe 60\nclose\n");
-  const Ended refused = runProgram(
-      {"--headless", "--fps", "0", "--script", script, "--trace", "tt8.vcx"}, dir);
+  const Ended refused =
+      runProgram({"--headless", "--fps", "0", "--script", script, "--trace", "tt8.vcx"}, dir);
   EXPECT_EQ(refused.code, 2);
   EXPECT_EQ(readFile(dir + "/tt8.vcx"), terrain);
   EXPECT_NE(refused.err.find("refusing to write " + dir + "/tt8.vcx"), std::string::npos)
       << refused.err;
-  const Ended failed =
-      runProgram({"--headless", "--fps", "0", "--script", script, "--wav",
-                  "/nonexistent/zx/out.wav", "--screenshot", "10:shot.png"},
-                 dir);
+  const Ended failed = runProgram({"--headless", "--fps", "0", "--script", script, "--wav",
+                                   "/nonexistent/zx/out.wav", "--screenshot", "10:shot.png"},
+                                  dir);
   EXPECT_EQ(failed.code, 3);
   EXPECT_NE(failed.err.find("cannot write the WAV file /nonexistent/zx/out.wav"),
             std::string::npos);

@@ -109,8 +109,7 @@ void HostOutputs::shoot(const platform::Machine& m, ScreenshotRequest::When when
     r.taken = true;
     std::string error;
     if (!writeScreenshot(m, r.path, error)) {
-      std::fprintf(stderr, "zephraxon: cannot write the screenshot %s: %s\n", r.path.c_str(),
-                   error.c_str());
+      std::fprintf(stderr, "zephraxon: screenshot: %s\n", error.c_str());
       screenshotFailed_ = true;
     }
   }
@@ -128,7 +127,8 @@ void HostOutputs::programEnds(platform::Machine& m) {
   shoot(m, ScreenshotRequest::When::Exit, 0);
   for (const auto& r : screenshots) {
     if (r.taken) continue;
-    std::fprintf(stderr, "zephraxon: the screenshot %s was not taken: the run ended at frame %u%s\n",
+    std::fprintf(stderr,
+                 "zephraxon: the screenshot %s was not taken: the run ended at frame %u%s\n",
                  r.path.c_str(), m.framesPresented(),
                  r.when == ScreenshotRequest::When::Wait
                      ? (" after " + std::to_string(m.inputWaitsBegun()) + " waits").c_str()

@@ -58,7 +58,8 @@ std::vector<RunFile> dataFilesHere() {
   const std::string dir = fs::current_path(ec).string();
   std::vector<RunFile> files;
   for (std::string_view name : kDataFiles)
-    files.push_back({std::string(name), "the game's data file " + std::string(name) + " in " + dir});
+    files.push_back(
+        {std::string(name), "the game's data file " + std::string(name) + " in " + dir});
   return files;
 }
 
@@ -67,8 +68,7 @@ std::string refusedOutput(const std::vector<RunFile>& outputs, const std::vector
   for (const RunFile& out : outputs) {
     const FileIdentity id = identityOf(out.path);
     for (const RunFile& in : inputs)
-      if (id == identityOf(in.path))
-        return "refusing to write " + out.path + ": it is " + in.role;
+      if (id == identityOf(in.path)) return "refusing to write " + out.path + ": it is " + in.role;
     for (size_t k = 0; k < seen.size(); ++k)
       if (!id.special && id == seen[k])
         return "refusing to write " + out.path + " twice: it is also " + outputs[k].role;

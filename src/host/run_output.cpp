@@ -13,8 +13,8 @@ bool RunOutput::open(const std::string& path) {
 void RunOutput::say() {
   if (said_) return;
   said_ = true;
-  std::fprintf(stderr, "zephraxon: cannot write %s %s: %s\n", what_.c_str(),
-               file_.path().c_str(), file_.error().c_str());
+  std::fprintf(stderr, "zephraxon: cannot write %s %s: %s\n", what_.c_str(), file_.path().c_str(),
+               file_.error().c_str());
 }
 
 void RunOutput::check() {

@@ -20,11 +20,24 @@ mode_t newFileMode() {
   return static_cast<mode_t>(0666 & ~mask);
 }
 
-// The path with its symbolic links followed when it names an existing file, else as given.
+std::string directoryOf(const std::string& path);
+
+// The file a path names with its symbolic links followed, even to a file not yet there (a
+// dangling link names the file it would be), so the link itself is never replaced.
 std::string followLinks(const std::string& path) {
   char resolved[PATH_MAX];
   if (realpath(path.c_str(), resolved)) return resolved;
-  return path;
+  std::string p = path;
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat st {};
+    if (lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char link[PATH_MAX];
+    const ssize_t n = readlink(p.c_str(), link, sizeof link - 1);
+    if (n <= 0) break;
+    const std::string to(link, static_cast<size_t>(n));
+    p = to.front() == '/' ? to : directoryOf(p) + "/" + to;
+  }
+  return p;
 }
 
 std::string directoryOf(const std::string& path) {

@@ -68,14 +68,16 @@ bool writeRows(const std::filesystem::path& path, int w, int h, int colorType,
   ErrorSink sink{};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info &&
-            writeProtected(png, info, out.stream(), w, h, colorType, palette, paletteSize,
-                           rows.data());
+  bool ok =
+      png && info &&
+      writeProtected(png, info, out.stream(), w, h, colorType, palette, paletteSize, rows.data());
   if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
   if (!ok) {
     out.noteStreamState();
     error = "cannot write " + path.string() + ": " +
-            (out.failed() ? out.error() : sink.message[0] ? sink.message : "no memory");
+            (out.failed()      ? out.error()
+             : sink.message[0] ? sink.message
+                               : "no memory");
     out.abandon();
     return false;
   }

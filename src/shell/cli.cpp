@@ -94,8 +94,8 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
       else
         std::fprintf(stdOut, "zephraxon %s\n", ZX_VERSION);
       if (std::fflush(stdOut) == 0 && !std::ferror(stdOut)) return 0;
-      std::fprintf(err, "zephraxon: cannot write %s: %s\n", a == "--help" ? "the help" : "the version",
-                   std::strerror(errno));
+      std::fprintf(err, "zephraxon: cannot write %s: %s\n",
+                   a == "--help" ? "the help" : "the version", std::strerror(errno));
       return platform::kExitOutputFailed;
     }
     if (a == "--headless") {

@@ -186,17 +186,14 @@ bool ScriptParser::line(size_t lineNo, std::string_view line, std::string& error
 
 bool parseScript(std::string_view text, Script& out, std::string& error) {
   ScriptParser parser(out);
-  return platform::forEachCommentedLine(text, [&](size_t lineNo, std::string_view line) {
-    return parser.line(lineNo, line, error);
-  });
+  return platform::forEachCommentedLine(
+      text, [&](size_t lineNo, std::string_view line) { return parser.line(lineNo, line, error); });
 }
 
 bool loadScript(const std::string& path, Script& out, std::string& error) {
   ScriptParser parser(out);
-  const platform::TextFileRead read =
-      platform::forEachFileLine(path, [&](size_t lineNo, std::string_view line) {
-        return parser.line(lineNo, line, error);
-      });
+  const platform::TextFileRead read = platform::forEachFileLine(
+      path, [&](size_t lineNo, std::string_view line) { return parser.line(lineNo, line, error); });
   using Status = platform::TextFileRead::Status;
   switch (read.status) {
     case Status::Read:
