@@ -47,7 +47,13 @@ constexpr const char* kHelp =
     "  --trace FILE           one JSON line of game state per frame\n"
     "  --wav FILE             the speaker's output as a 16-bit mono WAV file\n"
     "  --help                 show this help and exit\n"
-    "  --version              show the version and exit\n";
+    "  --version              show the version and exit\n"
+    "\n"
+    "Exit status: 0 after Quit or the window's close, 1 for a stop (a missing data file, the\n"
+    "zone file, the window, the settings), 2 for a bad option, an unreadable script or a refused\n"
+    "output (onto a data file, the script, the settings file or another output), 3 when an\n"
+    "output could not be written (a headless run, --help, --version), 100 and up for a fatal\n"
+    "run-time error, 128 + N after signal N.\n";
 
 // The options that are settings, and their keys in the settings file.
 constexpr std::pair<std::string_view, std::string_view> kSettingOptions[] = {
