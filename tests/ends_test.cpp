@@ -82,11 +82,21 @@ TEST(Ends, SignalsEndTheFlightThroughTheExitChain) {
   }
 }
 
-TEST(Ends, ASecondSignalDuringTheEndStillEndsTheProgram) {
+TEST(Ends, TheSameSignalRepeatedAtOnceIsOneOrderlyEnd) {
+  // As `timeout` sends it: to the program, then to its process group.
   const std::string script = scriptFile("twosignals", kEndlessFlight);
   const Ended e = runProgram({"--headless", "--data", dataDir(), "--script", script}, dataDir(),
                              {SIGTERM, SIGTERM});
   EXPECT_EQ(e.code, 128 + SIGTERM);
+  EXPECT_NE(e.err.find("zephraxon: ended by a signal"), std::string::npos) << e.err;
+}
+
+TEST(Ends, AnotherSignalDuringTheEndStillEndsTheProgram) {
+  const std::string script = scriptFile("othersignal", kEndlessFlight);
+  const Ended e = runProgram({"--headless", "--data", dataDir(), "--script", script}, dataDir(),
+                             {SIGTERM, SIGINT});
+  // At once with the second signal's code, unless the orderly end was already through.
+  EXPECT_TRUE(e.code == 128 + SIGINT || e.code == 128 + SIGTERM) << e.code;
 }
 
 TEST(Ends, QuitAndCloseEndWithZero) {
