@@ -105,6 +105,15 @@ flight='on-wait key Space
 frame 40
 close
 '
+# Through the title picture and a flight to Quit and the read-me.
+quit='on-wait key Space
+on-wait key Q
+on-wait key Space
+frame 60
+press Escape
+frame 61
+release Escape
+'
 endless='on-wait key Space
 frame 60
 pointer 160 100
@@ -212,6 +221,29 @@ if [[ $is_root -eq 1 ]] && make_full_device full; then
 else
   skip "needs root to make a device node of its own"
 fi
+
+begin outputs_on_a_fifo_and_standard_output
+printf '%s' "$flight" >s
+mkfifo fifo
+run --headless --fps 0 --data "$data" --script s --trace fifo
+expect_rc 3
+expect_err "cannot write the trace $PWD/fifo: No such device or address"
+[[ -p fifo ]] || fail "the FIFO was removed"
+cat fifo >got &
+reader=$!
+run --headless --fps 0 --data "$data" --script s --trace fifo
+expect_rc 0
+wait "$reader"
+expect_whole_trace got
+# Named as a stream, the shell's file is written in place after the console's text.
+printf '%s' "$quit" >q
+timeout 30 "$zx" --headless --fps 0 --data "$data" --script q --trace /dev/stdout --wav \
+  /dev/stdout >both 2>err
+rc=$?
+expect_rc 0
+[[ $(grep -c '^{' both) -gt 10 ]] || fail "the trace is not on standard output"
+grep -aq RIFF both || fail "the WAV is not on standard output"
+grep -aq 'Z E P H R A X O N' both || fail "the console's text was overwritten"
 
 begin outputs_on_a_full_file_system
 printf '%s' "$flight" >s
@@ -335,8 +367,7 @@ for kind in dir fifo; do
   [[ -p config/zephraxon/settings.conf || -d config/zephraxon/settings.conf ]] ||
     fail "the settings $kind was replaced"
 done
-# Through the title picture and a flight to Quit and the read-me.
-printf 'on-wait key Space\non-wait key Q\non-wait key Space\nframe 60\npress Escape\nframe 61\nrelease Escape\n' >s
+printf '%s' "$quit" >s
 for file in tt8.zon read.me tt8.vcx; do
   for kind in dir fifo; do
     rm -rf data && cp -r "$data" data && rm data/"$file"
@@ -347,6 +378,17 @@ for file in tt8.zon read.me tt8.vcx; do
       grep -q 'Cannot find a file' out || fail "no missing-file stop ($file $kind)"; fi
   done
 done
+
+begin read_me_as_a_link_to_an_endless_device
+if [[ $is_root -eq 1 ]] && mknod zero c 1 5 2>/dev/null; then
+  cp -r "$data" data && rm data/read.me && ln -s ../zero data/read.me
+  printf '%s' "$quit" >s
+  run --headless --fps 0 --data data --script s
+  expect_rc 1
+  grep -q 'Cannot find a file' out || fail "no missing-file stop"
+else
+  skip "needs root to make a device node of its own"
+fi
 
 begin long_lines_and_many_bad_lines
 head -c 100000 /dev/zero | tr '\0' 'x' >long

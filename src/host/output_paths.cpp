@@ -35,7 +35,9 @@ struct FileIdentity {
   uint64_t inode = 0;
   std::string name;
   bool known = false;
-  bool special = false;  // a device or a FIFO: written in place, so two outputs may share it
+  // A device, a FIFO or a stream's name (/dev/stdout): written in place, so two outputs may
+  // share it.
+  bool special = false;
   bool operator==(const FileIdentity& o) const {
     return known && o.known && device == o.device && inode == o.inode && name == o.name;
   }
@@ -44,7 +46,12 @@ struct FileIdentity {
 FileIdentity identityOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0)
-    return {st.st_dev, st.st_ino, {}, true, !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)};
+    return {st.st_dev,
+            st.st_ino,
+            {},
+            true,
+            (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) || path.starts_with("/dev/") ||
+                path.starts_with("/proc/")};
   const fs::path p(path);
   const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
   if (::stat(dir.c_str(), &st) == 0)

@@ -22,6 +22,20 @@ mode_t newFileMode() {
 
 std::string directoryOf(const std::string& path);
 
+// The descriptor a name of the program's own streams stands for (/dev/stdout, /dev/fd/2,
+// /proc/self/fd/1), or -1.
+int ownStreamNumber(const std::string& path) {
+  if (path == "/dev/stdout") return 1;
+  if (path == "/dev/stderr") return 2;
+  for (const char* prefix : {"/dev/fd/", "/proc/self/fd/"}) {
+    const std::string p(prefix);
+    if (path.size() == p.size() + 1 && path.starts_with(p) && path.back() >= '1' &&
+        path.back() <= '2')
+      return path.back() - '0';
+  }
+  return -1;
+}
+
 // The file a path names with its symbolic links followed, even to a file not yet there (a
 // dangling link names the file it would be), so the link itself is never replaced.
 std::string followLinks(const std::string& path) {
@@ -74,17 +88,27 @@ bool OutputFile::open(const std::string& path) {
   error_.clear();
   failed_ = false;
   inPlace_ = false;
+  appending_ = false;
   struct stat st {};
   const bool exists = ::stat(path.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return fail("", EISDIR);
   int fd = -1;
-  if (exists && !S_ISREG(st.st_mode)) {
+  // The system's names of open streams (/dev/stdout, /dev/fd/N, /proc/self/fd/N) are written in
+  // place whatever is behind them: a file the shell opened is not replaced.
+  const bool streamName = path.starts_with("/dev/") || path.starts_with("/proc/");
+  if (exists && (!S_ISREG(st.st_mode) || streamName)) {
     // A device or a FIFO: written as it is. A FIFO nobody reads is an error, not a wait.
     inPlace_ = true;
+    appending_ = S_ISREG(st.st_mode);
     target_ = path;
-    fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // The program's own streams are shared, not opened anew: what goes there follows what the
+    // console wrote, at the same position.
+    const int own = ownStreamNumber(path);
+    fd = own >= 0 ? fcntl(own, F_DUPFD_CLOEXEC, 3)
+                  : ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC |
+                                             (appending_ ? O_APPEND : 0));
     if (fd < 0) return fail("", errno);
-    const int flags = fcntl(fd, F_GETFL);
+    const int flags = own >= 0 ? -1 : fcntl(fd, F_GETFL);
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   } else {
     target_ = followLinks(path);
@@ -143,7 +167,7 @@ bool OutputFile::writeAt(long offset, const void* data, size_t n) {
 }
 
 bool OutputFile::seekable() const {
-  return file_ && lseek(fileno(file_), 0, SEEK_CUR) >= 0;
+  return file_ && !appending_ && lseek(fileno(file_), 0, SEEK_CUR) >= 0;
 }
 
 bool OutputFile::commit() {

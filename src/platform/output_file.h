@@ -3,7 +3,8 @@
 // written to a new temporary file beside it, which replaces the target only when it is complete,
 // with the target's permissions; a failed write removes only that temporary file. A symbolic
 // link is followed: the file it names is replaced, the link stays. A target that is not a
-// regular file (a device such as /dev/stdout, a FIFO) is written in place and never removed.
+// regular file (a device, a FIFO), or any file named as a stream (/dev/stdout, /dev/fd/N), is
+// written in place and never removed.
 #pragma once
 
 #include <cstddef>
@@ -62,6 +63,7 @@ class OutputFile {
   std::string error_;
   bool failed_ = false;
   bool inPlace_ = false;
+  bool appending_ = false;  // in place, at the end of a regular file behind a stream's name
 };
 
 // A std::ostream's buffer over an OutputFile (the trace and the recording are written as text).
