@@ -80,6 +80,13 @@ bool OutputFile::fail(const std::string& what, int err) {
   return false;
 }
 
+bool OutputFile::failWriting(int err) {
+  fail("", err != 0 ? err : EIO);
+  // What was written is of no use: its space (on a full disk) is given back at once.
+  abandon();
+  return false;
+}
+
 bool OutputFile::open(const std::string& path) {
   abandon();
   path_ = path;
@@ -140,7 +147,7 @@ bool OutputFile::write(const void* data, size_t n) {
   if (failed_ || !file_) return false;
   if (n == 0) return true;
   errno = 0;
-  if (std::fwrite(data, 1, n, file_) != n) return fail("", errno != 0 ? errno : EIO);
+  if (std::fwrite(data, 1, n, file_) != n) return failWriting(errno);
   return true;
 }
 
@@ -153,16 +160,16 @@ bool OutputFile::noteStreamState() {
 bool OutputFile::flush() {
   if (failed_ || !file_) return false;
   errno = 0;
-  if (std::fflush(file_) != 0) return fail("", errno != 0 ? errno : EIO);
+  if (std::fflush(file_) != 0) return failWriting(errno);
   return true;
 }
 
 bool OutputFile::writeAt(long offset, const void* data, size_t n) {
   if (failed_ || !file_) return false;
   errno = 0;
-  if (std::fseek(file_, offset, SEEK_SET) != 0) return fail("", errno != 0 ? errno : ESPIPE);
+  if (std::fseek(file_, offset, SEEK_SET) != 0) return failWriting(errno != 0 ? errno : ESPIPE);
   if (!write(data, n)) return false;
-  if (std::fseek(file_, 0, SEEK_END) != 0) return fail("", errno != 0 ? errno : ESPIPE);
+  if (std::fseek(file_, 0, SEEK_END) != 0) return failWriting(errno != 0 ? errno : ESPIPE);
   return true;
 }
 

@@ -32,6 +32,7 @@ class OutputFile {
   // The stream to write to (for libraries that want one); check with `noteStreamState`.
   std::FILE* stream() { return file_; }
   // Writes `n` bytes; false once any write has failed (the first failure's reason in error()).
+  // A failed write drops the output at once (see abandon).
   bool write(const void* data, size_t n);
   bool write(const std::string& text) { return write(text.data(), text.size()); }
   // Marks the output failed when its stream reports an error (after writes made by a library).
@@ -56,6 +57,7 @@ class OutputFile {
 
  private:
   bool fail(const std::string& what, int err);
+  bool failWriting(int err);
   std::FILE* file_ = nullptr;
   std::string path_;    // as given
   std::string target_;  // the file replaced: the path with its symbolic links followed
