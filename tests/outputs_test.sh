@@ -317,14 +317,14 @@ grep -q '^# the recorded run was ended by a signal here$' r || fail "the recordi
 expect_no_leftovers
 
 begin closed_standard_streams
-printf '%s' "$flight" >s
+printf '%s' "$quit" >s
 timeout 30 "$zx" --headless --fps 0 --data "$data" --script s --record r --trace t1 >&- 2>&-
 rc=$?
 expect_rc 0
 run --headless --fps 0 --data "$data" --script r --trace t2
 expect_rc 0
 cmp -s t1 t2 || fail "the recording made with closed streams does not replay to the same trace"
-grep -q 'Zephraxon\|read' r && fail "the read-me reached the recording"
+grep -aq 'Z E P H R A X O N' r t1 && fail "the read-me reached the recording or the trace"
 
 # --- Bad numbers ----------------------------------------------------------------------------
 
