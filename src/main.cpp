@@ -1,11 +1,14 @@
 // Program entry: the command line, the host (a window or headless), then the program itself.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,35 +18,83 @@
 #include "host/headless/headless_host.h"
 #include "host/output_paths.h"
 #include "host/recorder.h"
+#include "host/run_output.h"
+#include "platform/output_file.h"
 #include "shell/cli.h"
 #include "shell/program.h"
+#include "shell/settings.h"
 #ifdef ZX_HAVE_SDL
 #include "host/sdl/sdl_host.h"
 #endif
 
 namespace {
-// The one piece of state a signal handler may touch: the number of the signal that arrived.
+// The state a signal handler may touch: the number of the signal that arrived, and when.
 std::atomic<int>& pendingSignal() {
   static std::atomic<int> signal{0};
   return signal;
 }
+std::atomic<int64_t>& firstSignalNs() {
+  static std::atomic<int64_t> ns{0};
+  return ns;
+}
+
+int64_t monotonicNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
 
 extern "C" void onSignal(int sig) {
-  if (pendingSignal().exchange(sig) != 0) {
-    // A second signal while the program is ending: end at once.
-    std::_Exit(128 + sig);
+  const int64_t now = monotonicNs();
+  int first = 0;
+  if (pendingSignal().compare_exchange_strong(first, sig)) {
+    firstSignalNs().store(now);
+    return;
   }
+  // The same signal again within a second is the same request (timeout sends it to the
+  // program and to its process group): the end goes on.
+  if (first == sig && now - firstSignalNs().load() < 1'000'000'000) return;
+  // Another signal while the program is ending: end at once.
+  std::_Exit(128 + sig);
 }
 
 void installSignalHandlers() {
   struct sigaction sa {};
   sa.sa_handler = onSignal;
   sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&sa.sa_mask, sig);
   for (int sig : {SIGINT, SIGTERM, SIGHUP}) sigaction(sig, &sa, nullptr);
+}
+
+// A closed standard stream is opened on /dev/null, so that no file the program opens later takes
+// its number and receives the console or the messages.
+void openClosedStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) >= 0 || errno != EBADF) continue;
+    const int opened = open("/dev/null", fd == 0 ? O_RDONLY : O_WRONLY);
+    if (opened >= 0 && opened != fd) {
+      dup2(opened, fd);
+      close(opened);
+    }
+  }
+}
+
+// The run's outputs as the refusal check names them.
+std::vector<zx::host::RunFile> outputsOf(const zx::CommandLine& cl) {
+  std::vector<zx::host::RunFile> outputs;
+  if (!cl.recordPath.empty()) outputs.push_back({cl.recordPath, "the output of --record"});
+  if (!cl.tracePath.empty()) outputs.push_back({cl.tracePath, "the output of --trace"});
+  if (!cl.wavPath.empty()) outputs.push_back({cl.wavPath, "the output of --wav"});
+  for (const auto& shot : cl.screenshots)
+    outputs.push_back({shot.path, "the output of a --screenshot"});
+  return outputs;
 }
 }  // namespace
 
 int main(int argc, char** argv) {
+  openClosedStandardStreams();
+  // A closed pipe is a failed write, never the end of the program.
+  std::signal(SIGPIPE, SIG_IGN);
   zx::CommandLine cl;
   std::vector<std::string> args(argv + 1, argv + argc);
   const int parsed = zx::configureRun(args, cl, stdout, stderr);
@@ -53,34 +104,20 @@ int main(int argc, char** argv) {
   for (std::string* path : {&cl.scriptPath, &cl.tracePath, &cl.wavPath, &cl.recordPath})
     *path = zx::host::resolveOutputPath(*path, startDir);
   for (auto& shot : cl.screenshots) shot.path = zx::host::resolveOutputPath(shot.path, startDir);
-  // Opened before the data directory becomes the current one: the path is the player's.
-  std::ofstream record;
-  if (!cl.recordPath.empty()) {
-    std::string refusal;
-    if (zx::host::isGameDataFile(cl.recordPath, cl.dataDir.empty() ? "." : cl.dataDir, refusal)) {
-      std::fprintf(stderr, "zephraxon: %s\n", refusal.c_str());
-    } else {
-      record.open(cl.recordPath, std::ios::binary | std::ios::trunc);
-      if (!record)
-        std::fprintf(stderr, "zephraxon: cannot write the recording %s; playing on without it\n",
-                     cl.recordPath.c_str());
-    }
-  }
   if (!zx::enterDataDirectory(cl)) return 1;
-  // No output replaces a data file of the game: such an output is refused and the game runs on.
-  for (std::string* path : {&cl.tracePath, &cl.wavPath}) {
-    std::string refusal;
-    if (!path->empty() && zx::host::isGameDataFile(*path, ".", refusal)) {
+  // No output may replace what the run reads (a data file wherever it was found, the script,
+  // the settings file) or another output: such a run is refused before anything is written.
+  {
+    std::vector<zx::host::RunFile> inputs = zx::host::dataFilesHere();
+    if (!cl.scriptPath.empty()) inputs.push_back({cl.scriptPath, "the script"});
+    if (const std::string settings = zx::settingsPath(); !settings.empty())
+      inputs.push_back({settings, "the settings file"});
+    const std::string refusal = zx::host::refusedOutput(outputsOf(cl), inputs);
+    if (!refusal.empty()) {
       std::fprintf(stderr, "zephraxon: %s\n", refusal.c_str());
-      path->clear();
+      return 2;
     }
   }
-  std::erase_if(cl.screenshots, [](const zx::host::ScreenshotRequest& shot) {
-    std::string refusal;
-    if (!zx::host::isGameDataFile(shot.path, ".", refusal)) return false;
-    std::fprintf(stderr, "zephraxon: %s\n", refusal.c_str());
-    return true;
-  });
 
   std::unique_ptr<zx::platform::Host> host;
   zx::host::HostOutputs* outputs = nullptr;
@@ -114,11 +151,13 @@ int main(int argc, char** argv) {
   }
   outputs->screenshots = cl.screenshots;
 
+  zx::host::RunOutput record("the recording");
+  if (!cl.recordPath.empty()) record.open(cl.recordPath);
   zx::platform::MachineOptions mo;
   mo.consoleMirror = stdout;
   mo.ansiColours = isatty(fileno(stdout)) != 0;
   std::unique_ptr<zx::host::Recorder> recorder;
-  if (record.is_open()) recorder = std::make_unique<zx::host::Recorder>(*host, record);
+  if (record.isOpen()) recorder = std::make_unique<zx::host::Recorder>(*host, record.stream());
   zx::platform::Machine machine(recorder ? *recorder : *host, mo);
   machine.mouse().setInstalled(!cl.noMouse);
   installSignalHandlers();
@@ -130,14 +169,20 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "zephraxon: cannot write the WAV file %s: %s\n", cl.wavPath.c_str(),
                    error.c_str());
   }
-  std::ofstream trace;
-  if (!cl.tracePath.empty()) {
-    trace.open(cl.tracePath, std::ios::binary | std::ios::trunc);
-    if (!trace)
-      std::fprintf(stderr, "zephraxon: cannot write the trace %s\n", cl.tracePath.c_str());
-  }
-  return zx::RunProgram(machine, [&](zx::Game& game) {
-    if (trace.is_open())
-      game.onFrameEnd = [&trace](const zx::Sortie& so) { trace << zx::TraceLine(so) << '\n'; };
+  zx::host::RunOutput trace("the trace");
+  if (!cl.tracePath.empty()) trace.open(cl.tracePath);
+  int code = zx::RunProgram(machine, [&](zx::Game& game) {
+    if (trace.isOpen())
+      game.onFrameEnd = [&trace, &record](const zx::Sortie& so) {
+        trace.stream() << zx::TraceLine(so) << '\n';
+        trace.check();
+        record.check();
+      };
   });
+  const bool traceOk = cl.tracePath.empty() || trace.finish();
+  const bool recordOk = cl.recordPath.empty() || record.finish();
+  // A headless run that could not write everything asked of it says so in its exit code.
+  if (code == 0 && cl.headless && (!traceOk || !recordOk || outputs->anyFailed()))
+    code = zx::platform::kExitOutputFailed;
+  return code;
 }

@@ -82,11 +82,21 @@ TEST(Ends, SignalsEndTheFlightThroughTheExitChain) {
   }
 }
 
-TEST(Ends, ASecondSignalDuringTheEndStillEndsTheProgram) {
+TEST(Ends, TheSameSignalRepeatedAtOnceIsOneOrderlyEnd) {
+  // As `timeout` sends it: to the program, then to its process group.
   const std::string script = scriptFile("twosignals", kEndlessFlight);
   const Ended e = runProgram({"--headless", "--data", dataDir(), "--script", script}, dataDir(),
                              {SIGTERM, SIGTERM});
   EXPECT_EQ(e.code, 128 + SIGTERM);
+  EXPECT_NE(e.err.find("zephraxon: ended by a signal"), std::string::npos) << e.err;
+}
+
+TEST(Ends, AnotherSignalDuringTheEndStillEndsTheProgram) {
+  const std::string script = scriptFile("othersignal", kEndlessFlight);
+  const Ended e = runProgram({"--headless", "--data", dataDir(), "--script", script}, dataDir(),
+                             {SIGTERM, SIGINT});
+  // At once with the second signal's code, unless the orderly end was already through.
+  EXPECT_TRUE(e.code == 128 + SIGINT || e.code == 128 + SIGTERM) << e.code;
 }
 
 TEST(Ends, QuitAndCloseEndWithZero) {
@@ -137,19 +147,22 @@ TEST(Ends, ADataDirectoryThatCannotBeUsedIsAClearMessage) {
       << e.err;
 }
 
-TEST(Ends, OutputsNeverReplaceDataFilesAndTheirFailuresDoNotStopTheGame) {
+TEST(Ends, OutputsOnDataFilesAreRefusedAndFailuresDoNotStopTheGame) {
   const std::string dir = copyOfData("ends_outputs");
   const std::string terrain = readFile(dir + "/tt8.vcx");
   const std::string script = scriptFile("outputs", "on-wait key Space\nframe 60\nclose\n");
-  const Ended e = runProgram(
-      {"--headless", "--fps", "0", "--script", script, "--trace", "tt8.vcx", "--screenshot",
-       "exit:read.me", "--wav", "/nonexistent/zx/out.wav", "--screenshot", "10:shot.png"},
-      dir);
-  EXPECT_EQ(e.code, 0);
+  const Ended refused =
+      runProgram({"--headless", "--fps", "0", "--script", script, "--trace", "tt8.vcx"}, dir);
+  EXPECT_EQ(refused.code, 2);
   EXPECT_EQ(readFile(dir + "/tt8.vcx"), terrain);
-  EXPECT_NE(e.err.find("refusing to write " + dir + "/tt8.vcx"), std::string::npos) << e.err;
-  EXPECT_NE(e.err.find("refusing to write " + dir + "/read.me"), std::string::npos) << e.err;
-  EXPECT_NE(e.err.find("cannot write the WAV file /nonexistent/zx/out.wav"), std::string::npos);
+  EXPECT_NE(refused.err.find("refusing to write " + dir + "/tt8.vcx"), std::string::npos)
+      << refused.err;
+  const Ended failed = runProgram({"--headless", "--fps", "0", "--script", script, "--wav",
+                                   "/nonexistent/zx/out.wav", "--screenshot", "10:shot.png"},
+                                  dir);
+  EXPECT_EQ(failed.code, 3);
+  EXPECT_NE(failed.err.find("cannot write the WAV file /nonexistent/zx/out.wav"),
+            std::string::npos);
   // A relative output path is the starting directory's, here the data directory itself.
   EXPECT_TRUE(fs::exists(dir + "/shot.png"));
 }

@@ -47,28 +47,34 @@ TEST(SettingsTest, ReadsEverySettingWithCommentsAndSpaces) {
   EXPECT_EQ(s.audioBufferFrames, 512u);
 }
 
-TEST(SettingsTest, EachBadLineIsReportedOnceAndSkipped) {
+TEST(SettingsTest, EachBadLineIsSkippedAndTheFirstFiveReported) {
   Settings s;
   Capture err;
   parseSettings(
-      "scale = 99\nvolume = loud\nsize = 3\njust words\nfps = 45\naspect = wide\n"
+      "scale = 99\nvolume = loud\nsize = 3\njust \x1b[2Jwords\nfps = 45\naspect = wide\n"
       "fullscreen = maybe\naudio-buffer = 10\nmouse-sensitivity = 0\n",
       s, err.file);
   EXPECT_EQ(err.text(),
             "zephraxon: settings.conf line 1: scale takes a whole number from 1 to 16\n"
             "zephraxon: settings.conf line 2: volume takes a number from 0 to 1\n"
             "zephraxon: settings.conf line 3: size is not a setting\n"
-            "zephraxon: settings.conf line 4: expected 'key = value'\n"
+            "zephraxon: settings.conf line 4: expected 'key = value', not 'just \\x1B[2Jwords'\n"
             "zephraxon: settings.conf line 6: aspect takes 4:3 or square\n"
-            "zephraxon: settings.conf line 7: fullscreen takes yes or no\n"
-            "zephraxon: settings.conf line 8: audio-buffer takes a whole number of frames "
-            "from 64 to 8192\n"
-            "zephraxon: settings.conf line 9: mouse-sensitivity takes a number above 0 and at "
-            "most 20\n");
+            "zephraxon: settings.conf: 3 more bad lines skipped\n");
   const Settings defaults;
   EXPECT_EQ(s.scale, defaults.scale);
   EXPECT_FLOAT_EQ(s.volume, defaults.volume);
   EXPECT_EQ(s.fps, 45u) << "the good lines still count";
+}
+
+TEST(SettingsTest, NotANumberAndInfinitiesAreBadNumbers) {
+  for (const char* value : {"nan", "NAN", "-nan", "inf", "-inf", "infinity", "1e999"}) {
+    Settings s;
+    for (const char* key : {"mouse-sensitivity", "volume"})
+      EXPECT_FALSE(setSetting(s, key, value).empty()) << key << " = " << value;
+    EXPECT_DOUBLE_EQ(s.mouseSensitivity, Settings{}.mouseSensitivity);
+    EXPECT_FLOAT_EQ(s.volume, Settings{}.volume);
+  }
 }
 
 // A temporary XDG_CONFIG_HOME for one test.

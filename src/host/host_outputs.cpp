@@ -44,6 +44,11 @@ bool parseScreenshotRequest(const std::string& text, ScreenshotRequest& out, std
     error = "--screenshot takes N:FILE, wait:K:FILE or exit:FILE";
     return false;
   }
+  if (n == 0) {
+    // Frames are counted from the first one presented: there is no frame 0 to take.
+    error = "--screenshot N:FILE takes a frame number N from 1 up";
+    return false;
+  }
   out = {ScreenshotRequest::When::Frame, n, text.substr(colon + 1)};
   return true;
 }
@@ -72,6 +77,7 @@ bool writeScreenshot(const platform::Machine& m, const std::string& path, std::s
 bool HostOutputs::openWav(platform::Machine& m, const std::string& path, std::string& error) {
   if (!wav_.open(path)) {
     error = wav_.error();
+    wavFailed_ = true;
     return false;
   }
   if (!wavFedByHost)
@@ -94,19 +100,18 @@ void HostOutputs::pumpWav(platform::Machine& m) {
   if (ready == 0) return;
   samples_.resize(ready);
   renderer_->render(samples_);
-  if (!wav_.write(samples_)) {
-    std::fprintf(stderr, "zephraxon: %s\n", wav_.error().c_str());
-    wavFailed_ = true;
-  }
+  writeWavSamples(samples_);
 }
 
 void HostOutputs::shoot(const platform::Machine& m, ScreenshotRequest::When when, uint32_t number) {
-  for (const auto& r : screenshots) {
+  for (auto& r : screenshots) {
     if (r.when != when || r.number != number) continue;
+    r.taken = true;
     std::string error;
-    if (!writeScreenshot(m, r.path, error))
-      std::fprintf(stderr, "zephraxon: cannot write the screenshot %s: %s\n", r.path.c_str(),
-                   error.c_str());
+    if (!writeScreenshot(m, r.path, error)) {
+      std::fprintf(stderr, "zephraxon: screenshot: %s\n", error.c_str());
+      screenshotFailed_ = true;
+    }
   }
 }
 
@@ -120,17 +125,28 @@ void HostOutputs::inputWaitBegins(platform::Machine& m) {
 
 void HostOutputs::programEnds(platform::Machine& m) {
   shoot(m, ScreenshotRequest::When::Exit, 0);
+  for (const auto& r : screenshots) {
+    if (r.taken) continue;
+    std::fprintf(stderr,
+                 "zephraxon: the screenshot %s was not taken: the run ended at frame %u%s\n",
+                 r.path.c_str(), m.framesPresented(),
+                 r.when == ScreenshotRequest::When::Wait
+                     ? (" after " + std::to_string(m.inputWaitsBegun()) + " waits").c_str()
+                     : "");
+    screenshotFailed_ = true;
+  }
   if (renderer_) {
     pumpWav(m);
     // Let the last tone and the band-limited steps ring out.
     const uint64_t tail = platform::SpeakerRenderer::kSampleRate / 20;
     samples_.assign(tail, 0);
     renderer_->render(samples_);
-    if (!wavFailed_) wav_.write(samples_);
-    if (!wav_.close()) std::fprintf(stderr, "zephraxon: %s\n", wav_.error().c_str());
-  } else if (wav_.isOpen()) {
-    // Fed by the host, which has handed over its last samples before the program's end.
-    if (!wav_.close()) std::fprintf(stderr, "zephraxon: %s\n", wav_.error().c_str());
+    if (!wavFailed_) writeWavSamples(samples_);
+  }
+  // Fed by the host, the WAV has had its last samples before the program's end.
+  if (wav_.isOpen() && !wav_.close() && !wavFailed_) {
+    std::fprintf(stderr, "zephraxon: %s\n", wav_.error().c_str());
+    wavFailed_ = true;
   }
 }
 

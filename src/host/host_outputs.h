@@ -22,6 +22,7 @@ struct ScreenshotRequest {
   When when = When::Frame;
   uint32_t number = 0;  // the frame, or the wait (from 1)
   std::string path;
+  bool taken = false;  // set once the moment came
 };
 
 // Parses "N:FILE", "wait:K:FILE" or "exit:FILE".
@@ -57,7 +58,11 @@ class HostOutputs {
   void writeWavSamples(std::span<const int16_t> samples);
   void framePresented(platform::Machine& m);
   void inputWaitBegins(platform::Machine& m);
+  // Takes the exit screenshots, finishes the WAV file and says which screenshots the run never
+  // reached.
   void programEnds(platform::Machine& m);
+  // True when a requested output could not be written (each failure was said once).
+  bool anyFailed() const { return wavFailed_ || screenshotFailed_; }
 
  private:
   void shoot(const platform::Machine& m, ScreenshotRequest::When when, uint32_t number);
@@ -65,6 +70,7 @@ class HostOutputs {
   platform::WavWriter wav_;
   std::vector<int16_t> samples_;
   bool wavFailed_ = false;
+  bool screenshotFailed_ = false;
 };
 
 }  // namespace zx::host

@@ -1,6 +1,9 @@
 #include "host/output_paths.h"
 
+#include <sys/stat.h>
+
 #include <array>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -25,26 +28,60 @@ std::string resolveOutputPath(const std::string& path, const std::string& startD
   return (fs::path(startDir) / path).lexically_normal().string();
 }
 
-bool isGameDataFile(const std::string& path, const std::string& dataDir, std::string& error) {
-  std::error_code ec;
-  const fs::path target(path);
-  const fs::path dir =
-      fs::weakly_canonical(dataDir.empty() ? fs::path(".") : fs::path(dataDir), ec);
-  for (std::string_view name : kDataFiles) {
-    const fs::path data = dir / name;
-    const bool sameName =
-        fs::weakly_canonical(target.parent_path().empty() ? fs::path(".") : target.parent_path(),
-                             ec) == dir &&
-        target.filename() == name;
-    const bool sameFile =
-        fs::exists(target, ec) && fs::exists(data, ec) && fs::equivalent(target, data, ec);
-    if (sameName || sameFile) {
-      error = "refusing to write " + path + ": it is the game's data file " + std::string(name) +
-              " in " + dir.string();
-      return true;
-    }
+namespace {
+// What names a file: its device and inode when it exists, else its directory's and its name.
+struct FileIdentity {
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  std::string name;
+  bool known = false;
+  // A device, a FIFO or a stream's name (/dev/stdout): written in place, so two outputs may
+  // share it.
+  bool special = false;
+  bool operator==(const FileIdentity& o) const {
+    return known && o.known && device == o.device && inode == o.inode && name == o.name;
   }
-  return false;
+};
+
+FileIdentity identityOf(const std::string& path) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0)
+    return {st.st_dev,
+            st.st_ino,
+            {},
+            true,
+            (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) || path.starts_with("/dev/") ||
+                path.starts_with("/proc/")};
+  const fs::path p(path);
+  const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+  if (::stat(dir.c_str(), &st) == 0)
+    return {st.st_dev, st.st_ino, p.filename().string(), true, false};
+  return {};
+}
+}  // namespace
+
+std::vector<RunFile> dataFilesHere() {
+  std::error_code ec;
+  const std::string dir = fs::current_path(ec).string();
+  std::vector<RunFile> files;
+  for (std::string_view name : kDataFiles)
+    files.push_back(
+        {std::string(name), "the game's data file " + std::string(name) + " in " + dir});
+  return files;
+}
+
+std::string refusedOutput(const std::vector<RunFile>& outputs, const std::vector<RunFile>& inputs) {
+  std::vector<FileIdentity> seen;
+  for (const RunFile& out : outputs) {
+    const FileIdentity id = identityOf(out.path);
+    for (const RunFile& in : inputs)
+      if (id == identityOf(in.path)) return "refusing to write " + out.path + ": it is " + in.role;
+    for (size_t k = 0; k < seen.size(); ++k)
+      if (!id.special && id == seen[k])
+        return "refusing to write " + out.path + " twice: it is also " + outputs[k].role;
+    seen.push_back(id);
+  }
+  return {};
 }
 
 std::string xdgBaseDir(const char* xdgValue, const char* home, const char* underHome) {

@@ -4,15 +4,30 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zx::host {
 
 // The path as the user meant it: relative paths are taken from `startDir`.
 std::string resolveOutputPath(const std::string& path, const std::string& startDir);
 
-// True when `path` is one of the game's data files in `dataDir` (by name, or the same file
-// reached through another name). Then `error` says why the output is refused.
-bool isGameDataFile(const std::string& path, const std::string& dataDir, std::string& error);
+// A file the run reads or writes, and how a message names it ("the script", "the output of
+// --trace", "the game's data file tt8.zon in /usr/share/zephraxon").
+struct RunFile {
+  std::string path;
+  std::string role;
+};
+
+// The game's data files as the run will open them, in the current directory (the data directory
+// once the run has entered it), wherever that is.
+std::vector<RunFile> dataFilesHere();
+
+// Checks the run's outputs before any is opened: an output that is, by file identity (device and
+// inode, so hard links, symbolic links and `dir/../` paths count; for a file not yet there, its
+// directory's identity and its name), one of `inputs` or another output is refused. Returns the
+// message for the first refusal ("refusing to write PATH: it is ROLE"), or "" when all may be
+// written.
+std::string refusedOutput(const std::vector<RunFile>& outputs, const std::vector<RunFile>& inputs);
 
 // A base directory of the XDG layout: `xdgValue` (the variable's value) when it is an absolute
 // path, else `home` / `underHome` (e.g. ".config"); empty when neither can be used.

@@ -1,8 +1,8 @@
 #include "host/script.h"
 
+#include <cerrno>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <cstring>
 
 #include "platform/text_lines.h"
 
@@ -35,7 +35,7 @@ std::string parseEvent(const std::vector<std::string_view>& w, size_t at, Script
     if (argc != 1) return "'" + std::string(verb) + "' takes one key name";
     e.kind = kind;
     e.key = platform::findPcKey(w[at + 1]);
-    if (!e.key) return "unknown key '" + std::string(w[at + 1]) + "'";
+    if (!e.key) return "unknown key '" + platform::excerpt(w[at + 1]) + "'";
     return {};
   };
   if (verb == "key") return keyArg(ScriptEvent::Kind::Key);
@@ -78,8 +78,23 @@ std::string parseEvent(const std::vector<std::string_view>& w, size_t at, Script
     e.kind = ScriptEvent::Kind::Close;
     return {};
   }
-  return "unknown event '" + std::string(verb) + "'";
+  return "unknown event '" + platform::excerpt(verb) + "'";
 }
+
+// The script's lines in order, one at a time.
+class ScriptParser {
+ public:
+  explicit ScriptParser(Script& out) : out_(out) {}
+  bool line(size_t lineNo, std::string_view line, std::string& error);
+
+ private:
+  Script& out_;
+  uint32_t frame_ = 0;
+  // The position of the recorded events below, after an `at`, `wait` or `delay` line.
+  bool positioned_ = false;
+  PumpPosition position_;
+  uint32_t group_ = 0;
+};
 }  // namespace
 
 std::string scriptLine(const ScriptEvent& e) {
@@ -122,74 +137,78 @@ PumpPosition PumpCounter::next(platform::PumpKind kind, uint32_t framesPresented
   return {frame_, step_, phase};
 }
 
-bool parseScript(std::string_view text, Script& out, std::string& error) {
-  uint32_t frame = 0;
-  // The position of the recorded events below, after an `at`, `wait` or `delay` line.
-  bool positioned = false;
-  PumpPosition position;
-  uint32_t group = 0;
-  const bool ok = platform::forEachCommentedLine(text, [&](size_t lineNo, std::string_view line) {
-    auto w = words(line);
-    if (w.empty()) return true;
-    std::string what;
-    if (w[0] == "frame") {
-      int32_t n = 0;
-      if (w.size() != 2 || !number(w[1], n) || n < 0)
-        what = "'frame' takes a whole number from 0 up";
-      else if (static_cast<uint32_t>(n) < frame)
-        what = "frames must not go back";
-      else
-        frame = static_cast<uint32_t>(n);
-      positioned = false;
-    } else if (w[0] == "at" || w[0] == "wait" || w[0] == "delay") {
-      int32_t n = 0;
-      if (w.size() != 2 || !number(w[1], n) || n < 0) {
-        what = "'" + std::string(w[0]) + "' takes a step number from 0 up";
-      } else {
-        positioned = true;
-        position = {frame, static_cast<uint32_t>(n),
-                    w[0] == "at"     ? PumpPhase::Step
-                    : w[0] == "wait" ? PumpPhase::Wait
-                                     : PumpPhase::Delay};
-        ++group;
-      }
-    } else if (w[0] == "time") {
-      int32_t n = 0;
-      if (w.size() != 2 || !number(w[1], n) || n < 0 || n >= 24 * 360000)
-        what = "'time' takes hundredths of a second since midnight (0 to 8639999)";
-      else
-        out.timesOfDay.push_back(static_cast<uint32_t>(n));
-    } else if (w[0] == "on-wait") {
-      ScriptEvent e;
-      what = parseEvent(w, 1, e);
-      if (what.empty()) out.onWait.push_back(e);
+bool ScriptParser::line(size_t lineNo, std::string_view line, std::string& error) {
+  auto w = words(line);
+  if (w.empty()) return true;
+  std::string what;
+  if (w[0] == "frame") {
+    int32_t n = 0;
+    if (w.size() != 2 || !number(w[1], n) || n < 0)
+      what = "'frame' takes a whole number from 0 up";
+    else if (static_cast<uint32_t>(n) < frame_)
+      what = "frames must not go back";
+    else
+      frame_ = static_cast<uint32_t>(n);
+    positioned_ = false;
+  } else if (w[0] == "at" || w[0] == "wait" || w[0] == "delay") {
+    int32_t n = 0;
+    if (w.size() != 2 || !number(w[1], n) || n < 0) {
+      what = "'" + std::string(w[0]) + "' takes a step number from 0 up";
     } else {
-      ScriptEvent e;
-      what = parseEvent(w, 0, e);
-      if (what.empty()) out.timeline.push_back({frame, e, positioned, position, group});
+      positioned_ = true;
+      position_ = {frame_, static_cast<uint32_t>(n),
+                   w[0] == "at"     ? PumpPhase::Step
+                   : w[0] == "wait" ? PumpPhase::Wait
+                                    : PumpPhase::Delay};
+      ++group_;
     }
-    if (!what.empty()) {
-      error = "line " + std::to_string(lineNo) + ": " + what;
-      return false;
-    }
-    return true;
-  });
-  return ok;
-}
-
-bool loadScript(const std::string& path, Script& out, std::string& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = "cannot read the script " + path;
-    return false;
+  } else if (w[0] == "time") {
+    int32_t n = 0;
+    if (w.size() != 2 || !number(w[1], n) || n < 0 || n >= 24 * 360000)
+      what = "'time' takes hundredths of a second since midnight (0 to 8639999)";
+    else
+      out_.timesOfDay.push_back(static_cast<uint32_t>(n));
+  } else if (w[0] == "on-wait") {
+    ScriptEvent e;
+    what = parseEvent(w, 1, e);
+    if (what.empty()) out_.onWait.push_back(e);
+  } else {
+    ScriptEvent e;
+    what = parseEvent(w, 0, e);
+    if (what.empty()) out_.timeline.push_back({frame_, e, positioned_, position_, group_});
   }
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  if (!parseScript(ss.str(), out, error)) {
-    error = path + ": " + error;
+  if (!what.empty()) {
+    error = "line " + std::to_string(lineNo) + ": " + what;
     return false;
   }
   return true;
+}
+
+bool parseScript(std::string_view text, Script& out, std::string& error) {
+  ScriptParser parser(out);
+  return platform::forEachCommentedLine(
+      text, [&](size_t lineNo, std::string_view line) { return parser.line(lineNo, line, error); });
+}
+
+bool loadScript(const std::string& path, Script& out, std::string& error) {
+  ScriptParser parser(out);
+  const platform::TextFileRead read = platform::forEachFileLine(
+      path, [&](size_t lineNo, std::string_view line) { return parser.line(lineNo, line, error); });
+  using Status = platform::TextFileRead::Status;
+  switch (read.status) {
+    case Status::Read:
+      return true;
+    case Status::Missing:
+      error = "cannot read the script " + path + ": " + std::strerror(ENOENT);
+      return false;
+    case Status::Stopped:
+      error = path + ": " + error;
+      return false;
+    case Status::Failed:
+      error = "cannot read the script " + path + ": " + read.reason;
+      return false;
+  }
+  return false;
 }
 
 }  // namespace zx::host

@@ -1,6 +1,8 @@
 #include "platform/files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -66,15 +68,25 @@ void Files::open(File& f, std::string_view name, bool text) {
   }
   f.name_ = std::string(name.substr(0, kMaxFileName));
   f.text_ = text;
-  std::FILE* fp = std::fopen(f.name_.c_str(), "rb");
-  if (!fp) {
+  // Opened without waiting, so that a FIFO is seen for what it is: only a regular file is a
+  // data file (a directory, a FIFO or a device answers as a file that can't be opened).
+  const int fd = ::open(f.name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) {
     ioResult_ = ioErrorFromErrno(errno);
     return;
   }
   struct stat st {};
-  if (fstat(fileno(fp), &st) == 0 && S_ISDIR(st.st_mode)) {
-    std::fclose(fp);
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
     ioResult_ = 5;
+    return;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  std::FILE* fp = fdopen(fd, "rb");
+  if (!fp) {
+    ioResult_ = ioErrorFromErrno(errno);
+    ::close(fd);
     return;
   }
   // Sprites are read band by band many times a frame: a large buffer turns the dozens of small

@@ -112,7 +112,8 @@ void Machine::mirror(std::string_view text, bool lineEnd) {
     std::fputc('\n', out);
     mirrorAtLineStart_ = true;
   }
-  std::fflush(out);
+  // A standard output nobody reads any more (a closed pipe) ends the mirror quietly.
+  if (std::fflush(out) != 0 || std::ferror(out)) options_.consoleMirror = nullptr;
 }
 
 void Machine::writeText(std::string_view text) {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/output_file.h"
+
 namespace zx::platform {
 
 namespace {
@@ -58,26 +60,32 @@ bool writeRows(const std::filesystem::path& path, int w, int h, int colorType,
   std::vector<png_bytep> rows(static_cast<size_t>(h));
   for (size_t y = 0; y < rows.size(); ++y) rows[y] = data.data() + y * rowBytes;
 
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  if (!file) {
-    error = systemError("cannot create", path);
+  OutputFile out;
+  if (!out.open(path.string())) {
+    error = "cannot create " + path.string() + ": " + out.error();
     return false;
   }
   ErrorSink sink{};
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, onError, onWarning);
   png_infop info = png ? png_create_info_struct(png) : nullptr;
-  bool ok = png && info &&
-            writeProtected(png, info, file, w, h, colorType, palette, paletteSize, rows.data());
+  bool ok =
+      png && info &&
+      writeProtected(png, info, out.stream(), w, h, colorType, palette, paletteSize, rows.data());
   if (png) png_destroy_write_struct(&png, info ? &info : nullptr);
   if (!ok) {
-    error = "cannot write " + path.string() + ": " + (sink.message[0] ? sink.message : "no memory");
+    out.noteStreamState();
+    error = "cannot write " + path.string() + ": " +
+            (out.failed()      ? out.error()
+             : sink.message[0] ? sink.message
+                               : "no memory");
+    out.abandon();
+    return false;
   }
-  if (std::fclose(file) != 0 && ok) {
-    error = systemError("cannot write", path);
-    ok = false;
+  if (!out.commit()) {
+    error = "cannot write " + path.string() + ": " + out.error();
+    return false;
   }
-  if (!ok) std::remove(path.c_str());
-  return ok;
+  return true;
 }
 
 bool checkSize(int w, int h, const void* pixels, std::string& error) {

@@ -3,9 +3,20 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
+#include <string>
 #include <string_view>
 
 namespace zx::platform {
+
+// The longest line a file of these formats may have.
+constexpr size_t kMaxTextLine = 4096;
+
+// Strips what follows a '#'.
+inline std::string_view uncommented(std::string_view line) {
+  if (size_t hash = line.find('#'); hash != std::string_view::npos) return line.substr(0, hash);
+  return line;
+}
 
 // Calls `fn(lineNumber, line)` for every line; stops early when `fn` returns false, and then
 // returns false.
@@ -19,10 +30,31 @@ bool forEachCommentedLine(std::string_view text, Fn fn) {
     std::string_view line = text.substr(pos, end - pos);
     pos = end + 1;
     ++lineNo;
-    if (size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
-    if (!fn(lineNo, line)) return false;
+    if (!fn(lineNo, uncommented(line))) return false;
   }
   return true;
 }
+
+}  // namespace zx::platform
+
+namespace zx::platform {
+
+struct TextFileRead {
+  enum class Status { Read, Missing, Stopped, Failed };
+  Status status = Status::Read;
+  // For Failed: what is wrong ("is a directory", "line 3 is longer than 4096 characters", the
+  // system's reason).
+  std::string reason;
+};
+
+// Reads the file at `path` line by line as forEachCommentedLine does, holding one line at a
+// time. Only a regular file is read (a directory, a FIFO or a device is Failed at once, never
+// waited on); a line longer than kMaxTextLine ends the reading as Failed.
+TextFileRead forEachFileLine(const std::string& path,
+                             const std::function<bool(size_t, std::string_view)>& fn);
+
+// A short, printable excerpt of outside input for a message: at most 40 characters, other bytes
+// than printable ASCII shown as \xNN, "..." when cut.
+std::string excerpt(std::string_view text);
 
 }  // namespace zx::platform

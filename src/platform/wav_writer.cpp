@@ -1,8 +1,6 @@
 #include "platform/wav_writer.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 
 namespace zx::platform {
 
@@ -52,7 +50,7 @@ WavWriter::~WavWriter() {
 
 bool WavWriter::fail(const std::string& what) {
   error_ = what + " " + path_;
-  if (errno != 0) error_ += ": " + std::string(std::strerror(errno));
+  if (!file_.error().empty()) error_ += ": " + file_.error();
   return false;
 }
 
@@ -61,34 +59,29 @@ bool WavWriter::open(const std::string& path) {
   path_ = path;
   error_.clear();
   samples_ = 0;
-  errno = 0;
-  file_.reset(std::fopen(path.c_str(), "wb"));
-  if (!file_) return fail("cannot create");
+  if (!file_.open(path)) return fail("cannot create");
   const std::vector<uint8_t> header = wavHeader(0);
-  if (std::fwrite(header.data(), 1, header.size(), file_.get()) != header.size()) {
-    file_.reset();
+  if (!file_.write(header.data(), header.size())) {
+    file_.abandon();
     return fail("cannot write to");
   }
   return true;
 }
 
 bool WavWriter::write(std::span<const int16_t> samples) {
-  if (!file_) {
+  if (!file_.isOpen()) {
     error_ = "no WAV file is open";
     return false;
   }
   if (samples.size() > kMaxSamples - samples_) {
-    errno = 0;
-    return fail("too many samples for");
+    error_ = "too many samples for " + path_;
+    return false;
   }
   while (!samples.empty()) {
     const size_t n = std::min(samples.size(), kSamplesPerWrite);
     bytes_.clear();
     for (size_t k = 0; k < n; ++k) put16(bytes_, static_cast<uint16_t>(samples[k]));
-    errno = 0;
-    if (std::fwrite(bytes_.data(), 1, bytes_.size(), file_.get()) != bytes_.size()) {
-      return fail("cannot write to");
-    }
+    if (!file_.write(bytes_.data(), bytes_.size())) return fail("cannot write to");
     samples_ += n;
     samples = samples.subspan(n);
   }
@@ -96,16 +89,11 @@ bool WavWriter::write(std::span<const int16_t> samples) {
 }
 
 bool WavWriter::close() {
-  if (!file_) return true;
+  if (!file_.isOpen()) return true;
   const std::vector<uint8_t> header = wavHeader(samples_);
-  errno = 0;
-  const bool ok = std::fseek(file_.get(), 0, SEEK_SET) == 0 &&
-                  std::fwrite(header.data(), 1, header.size(), file_.get()) == header.size() &&
-                  std::fflush(file_.get()) == 0;
-  std::FILE* f = file_.release();
-  const bool closed = std::fclose(f) == 0;
-  if (!ok) return fail("cannot finish");
-  if (!closed) return fail("cannot close");
+  // A target written in place that can't go back (a pipe) keeps the header it began with.
+  if (!file_.failed() && file_.seekable()) file_.writeAt(0, header.data(), header.size());
+  if (!file_.commit()) return fail("cannot finish");
   return true;
 }
 

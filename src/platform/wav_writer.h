@@ -6,11 +6,11 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdio>
-#include <memory>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/output_file.h"
 
 namespace zx::platform {
 
@@ -27,7 +27,8 @@ class WavWriter {
   // Closes the file if still open (errors then go unreported).
   ~WavWriter();
 
-  // Creates (or truncates) the file and writes a header with empty sizes.
+  // Starts the file (written as every output is: see output_file.h) with a header with empty
+  // sizes.
   bool open(const std::string& path);
   // Appends samples. Fails if the file is not open, a write fails or the file would grow past
   // kMaxSamples (nothing of that call is written then).
@@ -36,18 +37,14 @@ class WavWriter {
   // never opened, or already closed, closes with true.
   bool close();
 
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const { return file_.isOpen(); }
   uint64_t samplesWritten() const { return samples_; }
   const std::string& error() const { return error_; }
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-
   bool fail(const std::string& what);
 
-  std::unique_ptr<std::FILE, FileCloser> file_;
+  OutputFile file_;
   std::string path_;
   std::string error_;
   uint64_t samples_ = 0;

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/output_file.h"
+
 namespace zx {
 
 namespace {
@@ -45,7 +47,13 @@ constexpr const char* kHelp =
     "  --trace FILE           one JSON line of game state per frame\n"
     "  --wav FILE             the speaker's output as a 16-bit mono WAV file\n"
     "  --help                 show this help and exit\n"
-    "  --version              show the version and exit\n";
+    "  --version              show the version and exit\n"
+    "\n"
+    "Exit status: 0 after Quit or the window's close, 1 for a stop (a missing data file, the\n"
+    "zone file, the window, the settings), 2 for a bad option, an unreadable script or a refused\n"
+    "output (onto a data file, the script, the settings file or another output), 3 when an\n"
+    "output could not be written (a headless run, --help, --version), 100 and up for a fatal\n"
+    "run-time error, 128 + N after signal N.\n";
 
 // The options that are settings, and their keys in the settings file.
 constexpr std::pair<std::string_view, std::string_view> kSettingOptions[] = {
@@ -87,13 +95,15 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
       return true;
     };
     std::string v;
-    if (a == "--help") {
-      std::fputs(kHelp, stdOut);
-      return 0;
-    }
-    if (a == "--version") {
-      std::fprintf(stdOut, "zephraxon %s\n", ZX_VERSION);
-      return 0;
+    if (a == "--help" || a == "--version") {
+      if (a == "--help")
+        std::fputs(kHelp, stdOut);
+      else
+        std::fprintf(stdOut, "zephraxon %s\n", ZX_VERSION);
+      if (std::fflush(stdOut) == 0 && !std::ferror(stdOut)) return 0;
+      std::fprintf(err, "zephraxon: cannot write %s: %s\n",
+                   a == "--help" ? "the help" : "the version", std::strerror(errno));
+      return platform::kExitOutputFailed;
     }
     if (a == "--headless") {
       out.headless = true;
@@ -143,11 +153,18 @@ int configureRun(const std::vector<std::string>& args, CommandLine& out, std::FI
   if (const int code = parseCommandLine(args, probe, stdOut, err); code >= 0) return code;
   CommandLine cl;
   const std::string path = settingsPath();
+  bool settingsReadable = true;
   if (!probe.headless || probe.saveSettings) {
-    loadSettings(path, cl.window, err);
+    settingsReadable = loadSettings(path, cl.window, err);
   }
   parseCommandLine(args, cl, stdOut, err);
   if (cl.saveSettings) {
+    if (!settingsReadable) {
+      // Replacing it would lose what the player has there.
+      std::fprintf(err, "zephraxon: settings not saved: %s could not be read and is kept\n",
+                   path.c_str());
+      return 1;
+    }
     std::string error;
     if (!saveSettings(path, cl.window, error)) {
       std::fprintf(err, "zephraxon: settings not saved: %s\n", error.c_str());

@@ -2,15 +2,13 @@
 
 #include <unistd.h>
 
-#include <cerrno>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "host/output_paths.h"
+#include "platform/output_file.h"
 #include "platform/text_lines.h"
 
 namespace zx {
@@ -30,7 +28,8 @@ bool wholeNumber(std::string_view v, long lo, long hi, long& n) {
 
 bool realNumber(std::string_view v, double& x) {
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
-  return !v.empty() && ec == std::errc{} && p == v.data() + v.size();
+  // "nan" and "inf" are numbers to from_chars, not to a setting.
+  return !v.empty() && ec == std::errc{} && p == v.data() + v.size() && std::isfinite(x);
 }
 
 bool yesNo(std::string_view v, bool& b) {
@@ -93,33 +92,60 @@ std::string settingsPath() {
   return base.empty() ? std::string() : base + "/zephraxon/settings.conf";
 }
 
-void parseSettings(std::string_view text, Settings& s, std::FILE* err) {
-  platform::forEachCommentedLine(text, [&](size_t lineNo, std::string_view line) {
+namespace {
+// The file's lines in order; the first few bad ones are reported, then how many more there were.
+class SettingsParser {
+ public:
+  SettingsParser(Settings& s, std::FILE* err) : s_(s), err_(err) {}
+  ~SettingsParser() {
+    if (err_ && bad_ > kMaxReported)
+      std::fprintf(err_, "zephraxon: settings.conf: %zu more bad lines skipped\n",
+                   bad_ - kMaxReported);
+  }
+  bool line(size_t lineNo, std::string_view line) {
     line = trim(line);
     if (line.empty()) return true;
     std::string what;
     const size_t eq = line.find('=');
     if (eq == std::string_view::npos) {
-      what = "expected 'key = value'";
+      what = "expected 'key = value', not '" + platform::excerpt(line) + "'";
     } else {
       const std::string_view key = trim(line.substr(0, eq));
       const std::string_view value = trim(line.substr(eq + 1));
-      what = setSetting(s, key, value);
-      if (!what.empty()) what = std::string(key) + " " + what;
+      what = setSetting(s_, key, value);
+      if (!what.empty()) what = platform::excerpt(key) + " " + what;
     }
-    if (!what.empty() && err)
-      std::fprintf(err, "zephraxon: settings.conf line %zu: %s\n", lineNo, what.c_str());
+    if (!what.empty() && err_ && ++bad_ <= kMaxReported)
+      std::fprintf(err_, "zephraxon: settings.conf line %zu: %s\n", lineNo, what.c_str());
     return true;
-  });
+  }
+
+ private:
+  static constexpr size_t kMaxReported = 5;
+  Settings& s_;
+  std::FILE* err_;
+  size_t bad_ = 0;
+};
+}  // namespace
+
+void parseSettings(std::string_view text, Settings& s, std::FILE* err) {
+  SettingsParser parser(s, err);
+  platform::forEachCommentedLine(
+      text, [&](size_t lineNo, std::string_view line) { return parser.line(lineNo, line); });
 }
 
-void loadSettings(const std::string& path, Settings& s, std::FILE* err) {
-  if (path.empty()) return;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return;
-  std::ostringstream ss;
-  ss << in.rdbuf();
-  parseSettings(ss.str(), s, err);
+bool loadSettings(const std::string& path, Settings& s, std::FILE* err) {
+  if (path.empty()) return true;
+  const platform::TextFileRead read = [&] {
+    SettingsParser parser(s, err);
+    return platform::forEachFileLine(
+        path, [&](size_t lineNo, std::string_view line) { return parser.line(lineNo, line); });
+  }();
+  if (read.status != platform::TextFileRead::Status::Failed) return true;
+  if (err)
+    std::fprintf(err, "zephraxon: cannot read the settings file %s: %s\n", path.c_str(),
+                 read.reason.c_str());
+  return false;
 }
 
 std::string formatSettings(const Settings& s) {
@@ -158,22 +184,11 @@ bool saveSettings(const std::string& path, const Settings& s, std::string& error
     error = "cannot create " + target.parent_path().string() + ": " + ec.message();
     return false;
   }
-  const fs::path temp =
-      target.parent_path() / (target.filename().string() + ".new-" + std::to_string(getpid()));
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    out << formatSettings(s);
-    out.flush();
-    if (!out) {
-      error = "cannot write " + temp.string();
-      out.close();
-      fs::remove(temp, ec);
-      return false;
-    }
-  }
-  if (std::rename(temp.c_str(), target.c_str()) != 0) {
-    error = "cannot replace " + path + ": " + std::strerror(errno);
-    fs::remove(temp, ec);
+  // Written as every output is: the file is replaced only once complete, keeps its
+  // permissions, and a symbolic link to it stays a link.
+  platform::OutputFile out;
+  if (!out.open(path) || !out.write(formatSettings(s)) || !out.commit()) {
+    error = "cannot write " + path + ": " + out.error();
     return false;
   }
   return true;

@@ -24,16 +24,19 @@ std::string setSetting(Settings& s, std::string_view key, std::string_view value
 // Where the settings file is, or "" when neither XDG_CONFIG_HOME nor HOME says.
 std::string settingsPath();
 
-// Reads settings text over `s`; each bad line is reported once on `err` as
-// "zephraxon: settings.conf line N: what" and skipped.
+// Reads settings text over `s`; each bad line is skipped, the first five reported on `err` as
+// "zephraxon: settings.conf line N: what", then how many more there were.
 void parseSettings(std::string_view text, Settings& s, std::FILE* err);
-// Reads the file over `s`; a missing file leaves `s` as it is, silently.
-void loadSettings(const std::string& path, Settings& s, std::FILE* err);
+// Reads the file over `s`; a missing file leaves `s` as it is, silently. False (with a message
+// on `err`) when the file is there but can't be read: not a regular file, unreadable, or with a
+// line longer than the formats allow.
+bool loadSettings(const std::string& path, Settings& s, std::FILE* err);
 
 // The file's text for `s`: every setting, with comments.
 std::string formatSettings(const Settings& s);
-// Writes the file atomically (a new file in the same directory, renamed over the old one),
-// creating its directory. False with a message in `error` when it can't.
+// Writes the file atomically (a new file in the same directory, renamed over the old one, with
+// the old one's permissions; through a symbolic link to the file it names), creating its
+// directory. False with a message in `error` when it can't.
 bool saveSettings(const std::string& path, const Settings& s, std::string& error);
 
 }  // namespace zx

@@ -1,0 +1,85 @@
+// The one way every output of the program is written (trace, WAV, screenshots, recordings,
+// settings, the player's screenshots). A regular file (or a path where nothing is yet) is
+// written to a new temporary file beside it, which replaces the target only when it is complete,
+// with the target's permissions; a failed write removes only that temporary file. A symbolic
+// link is followed: the file it names is replaced, the link stays. A target that is not a
+// regular file (a device, a FIFO), or any file named as a stream (/dev/stdout, /dev/fd/N), is
+// written in place and never removed.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <streambuf>
+#include <string>
+
+namespace zx::platform {
+
+// The exit code of a run that could not write all the outputs asked of it (and of --help or
+// --version that could not be written).
+constexpr int kExitOutputFailed = 3;
+
+class OutputFile {
+ public:
+  OutputFile() = default;
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  // An output neither committed nor abandoned is abandoned.
+  ~OutputFile();
+
+  // Starts writing `path`. False (with error()) when it can't be opened.
+  bool open(const std::string& path);
+  bool isOpen() const { return file_ != nullptr; }
+  // The stream to write to (for libraries that want one); check with `noteStreamState`.
+  std::FILE* stream() { return file_; }
+  // Writes `n` bytes; false once any write has failed (the first failure's reason in error()).
+  // A failed write drops the output at once (see abandon).
+  bool write(const void* data, size_t n);
+  bool write(const std::string& text) { return write(text.data(), text.size()); }
+  // Marks the output failed when its stream reports an error (after writes made by a library).
+  bool noteStreamState();
+  // Flushes what is buffered to the file (a recording kept up to date as it goes).
+  bool flush();
+  // Rewrites bytes at `offset` from the start (a WAV header); false when the target can't seek.
+  bool writeAt(long offset, const void* data, size_t n);
+  // Finishes the output: flushes it, closes it and puts the temporary file in the target's
+  // place. False (with error()) on any failure, which leaves the target as it was.
+  bool commit();
+  // Drops the output: a temporary file is removed, the target stays as it was.
+  void abandon();
+
+  bool failed() const { return failed_; }
+  const std::string& error() const { return error_; }
+  const std::string& path() const { return path_; }
+  // True when the target is written in place (a device, a FIFO).
+  bool inPlace() const { return inPlace_; }
+  // True when writeAt can work: a temporary file, or a target in place that can seek.
+  bool seekable() const;
+
+ private:
+  bool fail(const std::string& what, int err);
+  bool failWriting(int err);
+  std::FILE* file_ = nullptr;
+  std::string path_;    // as given
+  std::string target_;  // the file replaced: the path with its symbolic links followed
+  std::string temp_;    // the temporary file, empty when written in place
+  std::string error_;
+  bool failed_ = false;
+  bool inPlace_ = false;
+  bool appending_ = false;  // in place, at the end of a regular file behind a stream's name
+};
+
+// A std::ostream's buffer over an OutputFile (the trace and the recording are written as text).
+class OutputFileBuf final : public std::streambuf {
+ public:
+  explicit OutputFileBuf(OutputFile& file) : file_(file) {}
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* s, std::streamsize n) override;
+  int sync() override;
+
+ private:
+  OutputFile& file_;
+};
+
+}  // namespace zx::platform
