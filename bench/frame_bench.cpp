@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -26,8 +25,7 @@ uint64_t& bytesPerFrame() {
 
 // A flight on the generated data, headless and unpaced; the menu and the pictures are answered.
 struct Flight {
-  Flight() : previous(std::filesystem::current_path()) {
-    std::filesystem::current_path(ZX_BENCH_DATA_DIR);
+  Flight() {
     zx::host::Script script;
     for (int n = 0; n < 100000; ++n) {
       zx::host::ScriptEvent e;
@@ -39,6 +37,7 @@ struct Flight {
     zx::platform::MachineOptions mo;
     mo.consoleMirror = nullptr;
     machine = std::make_unique<zx::platform::Machine>(*host, mo);
+    machine->files().setDirectory(ZX_BENCH_DATA_DIR);
     game = std::make_unique<zx::Game>(*machine);
     game->keyboard.startUp();
     game->keyboard.remove();  // as the program does before the intro
@@ -51,9 +50,7 @@ struct Flight {
     game.reset();
     machine.reset();
     host.reset();
-    std::filesystem::current_path(previous);
   }
-  std::filesystem::path previous;
   std::unique_ptr<zx::host::HeadlessHost> host;
   std::unique_ptr<zx::platform::Machine> machine;
   std::unique_ptr<zx::Game> game;

@@ -30,10 +30,10 @@ inline const std::string& scratchDir() {
   return dir;
 }
 
-// Writes `size` bytes as the file `name` in the scratch directory and enters it.
+// Writes `size` bytes as the file `name` in the scratch directory, where the rig's machine
+// opens its files.
 inline void writeInput(const std::string& name, const uint8_t* data, size_t size) {
-  if (chdir(scratchDir().c_str()) != 0) std::abort();
-  std::FILE* f = std::fopen(name.c_str(), "wb");
+  std::FILE* f = std::fopen((scratchDir() + "/" + name).c_str(), "wb");
   if (f == nullptr) std::abort();
   if (size > 0 && std::fwrite(data, 1, size, f) != size) std::abort();
   std::fclose(f);
@@ -41,6 +41,7 @@ inline void writeInput(const std::string& name, const uint8_t* data, size_t size
 
 struct Rig {
   Rig() : host(host::Script{}, 0), machine(host, options()), game(machine), so(game) {
+    machine.files().setDirectory(scratchDir());
     frame.assign(65536, 0);
     so.frameBuffer = frame.data();
   }

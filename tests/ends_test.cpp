@@ -33,7 +33,8 @@ Ended runProgram(const std::vector<std::string>& args, const std::string& cwd,
   const std::string dir = tempDir("ends_io");
   const std::string outPath = dir + "/out", errPath = dir + "/err";
   const std::string program = std::string(ZX_BINARY_DIR) + "/src/zephraxon";
-  std::vector<std::string> all = {program};
+  // The program starts in `cwd` (env -C); this process keeps its own directory.
+  std::vector<std::string> all = {"/usr/bin/env", "-C", cwd, program};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
   for (auto& a : all) argv.push_back(a.data());
@@ -43,11 +44,8 @@ Ended runProgram(const std::vector<std::string>& args, const std::string& cwd,
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  const fs::path before = fs::current_path();
-  fs::current_path(cwd);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &fa, nullptr, argv.data(), environ);
-  fs::current_path(before);
+  const int spawned = posix_spawn(&pid, all[0].c_str(), &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
   Ended e;
   if (spawned != 0) return e;

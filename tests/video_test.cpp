@@ -68,7 +68,7 @@ TEST(PaletteFile, SizesOutsideTheRuleAreIgnored) {
                {767, false}, {768, true}, {769, false}};
   for (const Case& c : cases) {
     ObjectRig fx("palette");
-    writeFile("p.pal", std::string(c.size, '\x21'));
+    fx.file("p.pal", std::string(c.size, '\x21'));
     Palette pal;
     pal.fill(7);
     LoadPaletteFile(fx.game, pal, "p.pal");

@@ -23,9 +23,11 @@ constexpr std::array<std::string_view, 37> kDataFiles = {
     "read.me"};
 }  // namespace
 
-std::string resolveOutputPath(const std::string& path, const std::string& startDir) {
-  if (path.empty() || fs::path(path).is_absolute() || startDir.empty()) return path;
-  return (fs::path(startDir) / path).lexically_normal().string();
+std::string absoluteFromStart(const std::string& path) {
+  if (path.empty() || fs::path(path).is_absolute()) return path;
+  std::error_code ec;
+  const fs::path absolute = fs::absolute(path, ec);
+  return ec ? path : absolute.lexically_normal().string();
 }
 
 namespace {
@@ -60,13 +62,14 @@ FileIdentity identityOf(const std::string& path) {
 }
 }  // namespace
 
-std::vector<RunFile> dataFilesHere() {
+std::vector<RunFile> dataFilesIn(const std::string& dataDir) {
   std::error_code ec;
-  const std::string dir = fs::current_path(ec).string();
+  const fs::path from = dataDir.empty() ? fs::path(".") : fs::path(dataDir);
+  const std::string dir = fs::canonical(from, ec).string();
   std::vector<RunFile> files;
   for (std::string_view name : kDataFiles)
     files.push_back(
-        {std::string(name), "the game's data file " + std::string(name) + " in " + dir});
+        {(from / name).string(), "the game's data file " + std::string(name) + " in " + dir});
   return files;
 }
 

@@ -1,6 +1,6 @@
 // Where a run's outputs (screenshots, the WAV, the trace, recordings, settings) may be written:
-// a relative path means the directory the program was started in, not the data directory it
-// runs in, and no output may replace one of the game's data files.
+// a relative path means the directory the program was started in (the program never changes
+// it), and no output may replace one of the game's data files.
 #pragma once
 
 #include <string>
@@ -8,8 +8,9 @@
 
 namespace zx::host {
 
-// The path as the user meant it: relative paths are taken from `startDir`.
-std::string resolveOutputPath(const std::string& path, const std::string& startDir);
+// The path as the user meant it, made absolute: a relative path is taken from the directory the
+// program was started in. Empty stays empty.
+std::string absoluteFromStart(const std::string& path);
 
 // A file the run reads or writes, and how a message names it ("the script", "the output of
 // --trace", "the game's data file tt8.zon in /usr/share/zephraxon").
@@ -18,9 +19,9 @@ struct RunFile {
   std::string role;
 };
 
-// The game's data files as the run will open them, in the current directory (the data directory
-// once the run has entered it), wherever that is.
-std::vector<RunFile> dataFilesHere();
+// The game's data files as the run will open them from `dataDir` (empty: the directory the program
+// was started in).
+std::vector<RunFile> dataFilesIn(const std::string& dataDir);
 
 // Checks the run's outputs before any is opened: an output that is, by file identity (device and
 // inode, so hard links, symbolic links and `dir/../` paths count; for a file not yet there, its

@@ -61,6 +61,14 @@ SplitName splitPath(std::string_view path) {
   return out;
 }
 
+std::string Files::pathOf(std::string_view name) const {
+  if (directory_.empty() || name.starts_with('/')) return std::string(name);
+  std::string path = directory_;
+  if (!path.ends_with('/')) path += '/';
+  path += name;
+  return path;
+}
+
 void Files::open(File& f, std::string_view name, bool text) {
   if (f.fp_) {
     std::fclose(f.fp_);
@@ -70,7 +78,7 @@ void Files::open(File& f, std::string_view name, bool text) {
   f.text_ = text;
   // Opened without waiting, so that a FIFO is seen for what it is: only a regular file is a
   // data file (a directory, a FIFO or a device answers as a file that can't be opened).
-  const int fd = ::open(f.name_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  const int fd = ::open(pathOf(f.name_).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
     ioResult_ = ioErrorFromErrno(errno);
     return;

@@ -42,6 +42,13 @@ SplitName splitPath(std::string_view path);
 
 class Files {
  public:
+  // The directory the names are taken from (the game's data directory); empty: the directory the
+  // program was started in. An absolute name is taken as it is.
+  void setDirectory(std::string dir) { directory_ = std::move(dir); }
+  const std::string& directory() const { return directory_; }
+  // Where `name` is opened from.
+  std::string pathOf(std::string_view name) const;
+
   // Opens `name` (cut to 79 characters) for reading with one-byte records. Sets the I/O result:
   // 0 on success, 2 file not found, 3 path not found, 5 access denied, 4 too many open files.
   void openFile(File& f, std::string_view name) { open(f, name, false); }
@@ -77,6 +84,7 @@ class Files {
  private:
   void open(File& f, std::string_view name, bool text);
   std::FILE* require(File& f, bool text);
+  std::string directory_;
   uint16_t ioResult_ = 0;
   uint64_t bytesRead_ = 0;
 };

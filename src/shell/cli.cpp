@@ -64,21 +64,6 @@ constexpr std::pair<std::string_view, std::string_view> kSettingOptions[] = {
     {"--audio-buffer", "audio-buffer"},
 };
 
-bool hasGameData(const std::string& dir) {
-  return access((dir + "/tt8.vcx").c_str(), R_OK) == 0;
-}
-
-// The data an installation keeps beside its program: ZX_DATA_FROM_BINDIR from the program's
-// directory, the way the build installs them (../share/zephraxon from <prefix>/bin/zephraxon,
-// ../share/games/zephraxon from /usr/games/zephraxon). It lets an installation moved to another
-// prefix (or staged with DESTDIR) find its own data, whatever prefix was compiled in. Empty
-// when the program's path can't be read.
-std::string dataBesideProgram() {
-  std::error_code ec;
-  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-  if (ec || exe.empty()) return {};
-  return (exe.parent_path() / ZX_DATA_FROM_BINDIR).lexically_normal().string();
-}
 }  // namespace
 
 int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std::FILE* stdOut,
@@ -175,26 +160,6 @@ int configureRun(const std::vector<std::string>& args, CommandLine& out, std::FI
   }
   out = std::move(cl);
   return -1;
-}
-
-bool enterDataDirectory(const CommandLine& cl) {
-  std::string dir = cl.dataDir;
-  if (dir.empty()) {
-    if (hasGameData(".")) return true;
-    const std::string beside = dataBesideProgram();
-    if (!beside.empty() && hasGameData(beside)) {
-      dir = beside;
-    } else if (hasGameData(ZX_INSTALL_DATADIR)) {
-      dir = ZX_INSTALL_DATADIR;
-    }
-  }
-  if (dir.empty()) return true;  // the game itself reports what is missing
-  if (chdir(dir.c_str()) != 0) {
-    std::fprintf(stderr, "zephraxon: cannot use the data directory %s: %s\n", dir.c_str(),
-                 std::strerror(errno));
-    return false;
-  }
-  return true;
 }
 
 }  // namespace zx

@@ -1,5 +1,5 @@
 // The command line. With no arguments the program does what the DOS game did, with its data files
-// in the current directory; the options are for people and for tests.
+// in the directory it was started in; the options are for people and for tests.
 #pragma once
 
 #include <cstdio>
@@ -38,13 +38,5 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
 // Returns -1 to go on, or the exit code to end with.
 int configureRun(const std::vector<std::string>& args, CommandLine& out, std::FILE* stdOut,
                  std::FILE* err);
-
-// Makes the data directory the current directory: --data DIR, else the current directory when
-// it holds the game's data, else the installed data: first the data directory of the
-// installation the program is in, reached from the program's own directory (../share/zephraxon,
-// or ../share/games/zephraxon in the games layout; an installation moved to another prefix
-// finds its own), then the one of the prefix compiled in.
-// False (with a message) when DIR can't be used.
-bool enterDataDirectory(const CommandLine& cl);
 
 }  // namespace zx

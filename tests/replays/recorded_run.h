@@ -36,17 +36,15 @@ inline RecordedRun runRecorded(const std::string& dir, const std::string& script
   host::HeadlessHost headless(std::move(script));
   std::ostringstream recording;
   host::Recorder recorder(headless, recording);
-  const std::filesystem::path before = std::filesystem::current_path();
-  std::filesystem::current_path(dir);
   {
     platform::MachineOptions mo;
     mo.consoleMirror = nullptr;
     platform::Machine machine(record ? static_cast<platform::Host&>(recorder) : headless, mo);
+    machine.files().setDirectory(dir);
     result.exitCode = RunProgram(machine, [&result](Game& game) {
       game.onFrameEnd = [&result](const Sortie& so) { result.trace.push_back(TraceLine(so)); };
     });
   }
-  std::filesystem::current_path(before);
   result.recording = recording.str();
   result.diverged = headless.diverged();
   return result;

@@ -88,10 +88,9 @@ RunResult runGame(const RunOptions& options) {
   std::FILE* console = std::tmpfile();
   platform::MachineOptions mo;
   mo.consoleMirror = console;
-  const fs::path before = fs::current_path();
-  fs::current_path(options.dataDir.empty() ? dataDir() : options.dataDir);
   {
     platform::Machine machine(host, mo);
+    machine.files().setDirectory(options.dataDir.empty() ? dataDir() : options.dataDir);
     machine.mouse().setInstalled(options.mouse);
     if (!options.wavPath.empty() && !host.outputs.openWav(machine, options.wavPath, error))
       throw std::runtime_error(error);
@@ -102,7 +101,6 @@ RunResult runGame(const RunOptions& options) {
         },
         options.inspect);
   }
-  fs::current_path(before);
   std::fflush(console);
   std::rewind(console);
   char buf[4096];

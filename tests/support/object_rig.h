@@ -55,23 +55,25 @@ inline std::string onWaitScript(const std::vector<std::string>& answers) {
 class ObjectRig {
  public:
   explicit ObjectRig(const std::string& name, std::string_view script = "")
-      : before_(std::filesystem::current_path()),
-        dir_(tempDir(name)),
+      : dir_(tempDir(name)),
         host(scriptFrom(script), 0),
         machine(host, quietMachine()),
         game(machine),
         so(game),
         frame(65536, 0) {
-    std::filesystem::current_path(dir_);
+    machine.files().setDirectory(dir_);
     so.frameBuffer = frame.data();
   }
-  ~ObjectRig() { std::filesystem::current_path(before_); }
   ObjectRig(const ObjectRig&) = delete;
   ObjectRig& operator=(const ObjectRig&) = delete;
 
   // Writes a picture filled with one colour.
   void picture(const std::string& name, uint16_t width, uint16_t height, uint8_t colour) {
     writeFile(dir_ + "/" + name, vcxFilled(width, height, colour));
+  }
+  // Writes a file of any content where the machine opens its files.
+  void file(const std::string& name, const std::string& bytes) {
+    writeFile(dir_ + "/" + name, bytes);
   }
   // Writes the whole small data set of the game (for runs of the game loop itself).
   void miniData(const MiniDataOptions& options = {}) { writeMiniData(dir_, options); }
@@ -128,7 +130,6 @@ class ObjectRig {
   }
 
  private:
-  std::filesystem::path before_;
   std::string dir_;
 
  public:

@@ -1,0 +1,64 @@
+#include "shell/data_directory.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "shell/cli.h"
+
+namespace zx {
+
+namespace {
+bool hasGameData(const std::string& dir) {
+  return access((dir + "/tt8.vcx").c_str(), R_OK) == 0;
+}
+
+// The data an installation keeps beside its program: ZX_DATA_FROM_BINDIR from the program's
+// directory, the way the build installs them (../share/zephraxon from <prefix>/bin/zephraxon,
+// ../share/games/zephraxon from /usr/games/zephraxon). It lets an installation moved to another
+// prefix (or staged with DESTDIR) find its own data, whatever prefix was compiled in. Empty
+// when the program's path can't be read.
+std::string dataBesideProgram() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || exe.empty()) return {};
+  return (exe.parent_path() / ZX_DATA_FROM_BINDIR).lexically_normal().string();
+}
+
+// 0 when the directory can be entered, else the reason as an errno value.
+int unusableDirectory(const std::string& dir) {
+  struct stat st {};
+  if (stat(dir.c_str(), &st) != 0) return errno;
+  if (!S_ISDIR(st.st_mode)) return ENOTDIR;
+  if (access(dir.c_str(), X_OK) != 0) return errno;
+  return 0;
+}
+}  // namespace
+
+bool findDataDirectory(CommandLine& cl) {
+  std::string dir = cl.dataDir;
+  if (dir.empty()) {
+    if (hasGameData(".")) return true;
+    const std::string beside = dataBesideProgram();
+    if (!beside.empty() && hasGameData(beside)) {
+      dir = beside;
+    } else if (hasGameData(ZX_INSTALL_DATADIR)) {
+      dir = ZX_INSTALL_DATADIR;
+    }
+  }
+  if (dir.empty()) return true;
+  if (const int why = unusableDirectory(dir); why != 0) {
+    std::fprintf(stderr, "zephraxon: cannot use the data directory %s: %s\n", dir.c_str(),
+                 std::strerror(why));
+    return false;
+  }
+  cl.dataDir = dir;
+  return true;
+}
+
+}  // namespace zx

@@ -1,0 +1,19 @@
+// Where the game's data files are found. The program never changes its directory: the machine
+// opens the game's files from the directory found here, and every path on the command line
+// means what it says from the directory the program was started in.
+#pragma once
+
+namespace zx {
+
+struct CommandLine;
+
+// Sets cl.dataDir to the data directory: --data DIR, else the directory the program was started
+// in when it holds the game's data (left empty), else the installed data: first the data
+// directory of the installation the program is in, reached from the program's own directory
+// (../share/zephraxon, or ../share/games/zephraxon in the games layout; an installation moved to
+// another prefix finds its own), then the one of the prefix compiled in. With none of them it
+// stays empty and the game itself reports what is missing.
+// False (with a message) when DIR can't be used.
+bool findDataDirectory(CommandLine& cl);
+
+}  // namespace zx

@@ -1,0 +1,121 @@
+#include "shell/run.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "game/game.h"
+#include "game/trace.h"
+#include "host/headless/headless_host.h"
+#include "host/output_paths.h"
+#include "host/recorder.h"
+#include "host/run_output.h"
+#include "platform/machine.h"
+#include "platform/output_file.h"
+#include "shell/cli.h"
+#include "shell/data_directory.h"
+#include "shell/process.h"
+#include "shell/program.h"
+#include "shell/settings.h"
+
+namespace zx {
+
+namespace {
+// The run's outputs as the refusal check names them.
+std::vector<host::RunFile> outputsOf(const CommandLine& cl) {
+  std::vector<host::RunFile> outputs;
+  if (!cl.recordPath.empty()) outputs.push_back({cl.recordPath, "the output of --record"});
+  if (!cl.tracePath.empty()) outputs.push_back({cl.tracePath, "the output of --trace"});
+  if (!cl.wavPath.empty()) outputs.push_back({cl.wavPath, "the output of --wav"});
+  for (const auto& shot : cl.screenshots)
+    outputs.push_back({shot.path, "the output of a --screenshot"});
+  return outputs;
+}
+}  // namespace
+
+int prepareRun(CommandLine& cl) {
+  for (std::string* path : {&cl.scriptPath, &cl.tracePath, &cl.wavPath, &cl.recordPath})
+    *path = host::absoluteFromStart(*path);
+  for (auto& shot : cl.screenshots) shot.path = host::absoluteFromStart(shot.path);
+  if (!findDataDirectory(cl)) return 1;
+  std::vector<host::RunFile> inputs = host::dataFilesIn(cl.dataDir);
+  if (!cl.scriptPath.empty()) inputs.push_back({cl.scriptPath, "the script"});
+  if (const std::string settings = settingsPath(); !settings.empty())
+    inputs.push_back({settings, "the settings file"});
+  const std::string refusal = host::refusedOutput(outputsOf(cl), inputs);
+  if (!refusal.empty()) {
+    std::fprintf(stderr, "zephraxon: %s\n", refusal.c_str());
+    return 2;
+  }
+  return -1;
+}
+
+int chooseHost(const CommandLine& cl, const WindowOpener& openWindow, RunHost& out) {
+  if (cl.headless) {
+    host::Script script;
+    if (!cl.scriptPath.empty()) {
+      std::string error;
+      if (!host::loadScript(cl.scriptPath, script, error)) {
+        std::fprintf(stderr, "zephraxon: %s\n", error.c_str());
+        return 2;
+      }
+    }
+    auto h = std::make_unique<host::HeadlessHost>(std::move(script), cl.fps());
+    out.outputs = &h->outputs;
+    out.host = std::move(h);
+  } else if (openWindow) {
+    std::string error;
+    out = openWindow(cl.window, error);
+    if (!out.host) {
+      std::fprintf(stderr, "zephraxon: cannot open the window: %s\n", error.c_str());
+      std::fprintf(stderr, "zephraxon: use --headless to run without a display\n");
+      return 1;
+    }
+  } else {
+    std::fprintf(stderr, "zephraxon: built without a window; use --headless\n");
+    return 1;
+  }
+  out.outputs->screenshots = cl.screenshots;
+  return -1;
+}
+
+int runOnHost(const CommandLine& cl, RunHost& run) {
+  host::RunOutput record("the recording");
+  if (!cl.recordPath.empty()) record.open(cl.recordPath);
+  platform::MachineOptions mo;
+  mo.consoleMirror = stdout;
+  mo.ansiColours = isatty(fileno(stdout)) != 0;
+  std::unique_ptr<host::Recorder> recorder;
+  if (record.isOpen()) recorder = std::make_unique<host::Recorder>(*run.host, record.stream());
+  platform::Machine machine(recorder ? *recorder : *run.host, mo);
+  machine.files().setDirectory(cl.dataDir);
+  machine.mouse().setInstalled(!cl.noMouse);
+  installSignalHandlers();
+  machine.setSignalSource(&pendingSignal());
+
+  if (!cl.wavPath.empty()) {
+    std::string error;
+    if (!run.outputs->openWav(machine, cl.wavPath, error))
+      std::fprintf(stderr, "zephraxon: cannot write the WAV file %s: %s\n", cl.wavPath.c_str(),
+                   error.c_str());
+  }
+  host::RunOutput trace("the trace");
+  if (!cl.tracePath.empty()) trace.open(cl.tracePath);
+  int code = RunProgram(machine, [&](Game& game) {
+    if (trace.isOpen())
+      game.onFrameEnd = [&trace, &record](const Sortie& so) {
+        trace.stream() << TraceLine(so) << '\n';
+        trace.check();
+        record.check();
+      };
+  });
+  const bool traceOk = cl.tracePath.empty() || trace.finish();
+  const bool recordOk = cl.recordPath.empty() || record.finish();
+  // A headless run that could not write everything asked of it says so in its exit code.
+  if (code == 0 && cl.headless && (!traceOk || !recordOk || run.outputs->anyFailed()))
+    code = platform::kExitOutputFailed;
+  return code;
+}
+
+}  // namespace zx
