@@ -13,7 +13,7 @@ namespace {
 
 void renderBuffers(benchmark::State& state, bool whistle) {
   SpeakerTimeline timeline;
-  if (whistle) timeline.append({0, SpeakerEventKind::kStart, 183});
+  if (whistle) timeline.append({0, SpeakerEventKind::Start, 183});
   SpeakerRenderer renderer(timeline);
   std::vector<int16_t> buffer(1024);
   uint64_t bells = 0;
@@ -22,7 +22,7 @@ void renderBuffers(benchmark::State& state, bool whistle) {
     const uint64_t tick = renderer.nextSampleTick();
     if (whistle && tick / 119318 > bells) {
       bells = tick / 119318;
-      timeline.append({tick, SpeakerEventKind::kBell, 0});
+      timeline.append({tick, SpeakerEventKind::Bell, 0});
     }
     renderer.render(buffer);
     benchmark::DoNotOptimize(buffer.data());

@@ -2,7 +2,6 @@
 // Pure logic; no controller or display is needed.
 #include <gtest/gtest.h>
 
-#ifdef ZX_HAVE_SDL
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -14,7 +13,7 @@
 namespace zx::host {
 namespace {
 
-using platform::kClockTicksPerSecond;
+using platform::kPitHz;
 
 TEST(GamepadBindings, EveryKeyNameIsAPcKey) {
   for (const PadBinding& b : padBindings()) {
@@ -63,8 +62,8 @@ TEST(StickMotion, FullDeflectionIsSixScreenPixelsPerFrame) {
   // Thirty frames of 1/30 s (each a whole number of ticks) add up to 30 frames' worth.
   int32_t sumX = 0, sumY = 0;
   for (uint64_t frame = 0; frame < 30; ++frame) {
-    const uint64_t start = kClockTicksPerSecond * frame / 30;
-    const uint64_t end = kClockTicksPerSecond * (frame + 1) / 30;
+    const uint64_t start = kPitHz * frame / 30;
+    const uint64_t end = kPitHz * (frame + 1) / 30;
     motion.advance({1.0, 1.0}, end - start, dx, dy);
     EXPECT_NEAR(dx, 24, 1);
     EXPECT_NEAR(dy, 12, 1);
@@ -73,7 +72,7 @@ TEST(StickMotion, FullDeflectionIsSixScreenPixelsPerFrame) {
   }
   EXPECT_EQ(sumX, 30 * 24);
   EXPECT_EQ(sumY, 30 * 12);
-  motion.advance({-1.0, -1.0}, kClockTicksPerSecond, dx, dy);
+  motion.advance({-1.0, -1.0}, kPitHz, dx, dy);
   EXPECT_EQ(dx, -720);
   EXPECT_EQ(dy, -360);
 }
@@ -84,7 +83,7 @@ TEST(StickMotion, SlowSteeringAddsUpThroughTheCarriedFractions) {
   // One hundredth of full speed for one second in 1,000 pumps: each far below one unit.
   for (int i = 0; i < 1000; ++i) {
     int32_t dx = 0, dy = 0;
-    motion.advance({0.01, -0.01}, kClockTicksPerSecond / 1000, dx, dy);
+    motion.advance({0.01, -0.01}, kPitHz / 1000, dx, dy);
     EXPECT_LE(std::abs(dx), 1);
     sumX += dx;
     sumY += dy;
@@ -96,11 +95,11 @@ TEST(StickMotion, SlowSteeringAddsUpThroughTheCarriedFractions) {
 TEST(StickMotion, ACentredStickDropsTheCarry) {
   StickMotion motion;
   int32_t dx = 0, dy = 0;
-  motion.advance({0.9, 0.0}, kClockTicksPerSecond / 1000, dx, dy);  // 0.65 units carried
+  motion.advance({0.9, 0.0}, kPitHz / 1000, dx, dy);  // 0.65 units carried
   EXPECT_EQ(dx, 0);
-  motion.advance({}, kClockTicksPerSecond, dx, dy);
+  motion.advance({}, kPitHz, dx, dy);
   EXPECT_EQ(dx, 0);
-  motion.advance({0.9, 0.0}, kClockTicksPerSecond / 1000, dx, dy);  // 0.65 again, not 1.3
+  motion.advance({0.9, 0.0}, kPitHz / 1000, dx, dy);  // 0.65 again, not 1.3
   EXPECT_EQ(dx, 0);
 }
 
@@ -232,12 +231,12 @@ TEST_F(GamepadTest, TheLeftStickSteers) {
   int32_t dx = 0, dy = 0;
   pad.axis(PadAxis::LeftX, 32767, false, out);
   pad.axis(PadAxis::RightY, 32767, false, out);  // the right stick does nothing
-  pad.steer(kClockTicksPerSecond, dx, dy);
+  pad.steer(kPitHz, dx, dy);
   EXPECT_EQ(dx, 720);
   EXPECT_EQ(dy, 0);
   pad.axis(PadAxis::LeftX, 0, false, out);
   pad.axis(PadAxis::LeftY, -32767, false, out);
-  pad.steer(kClockTicksPerSecond, dx, dy);
+  pad.steer(kPitHz, dx, dy);
   EXPECT_EQ(dx, 0);
   EXPECT_EQ(dy, -360);
 }
@@ -254,7 +253,7 @@ TEST_F(GamepadTest, UnpluggingLetsGoOfEverything) {
   EXPECT_EQ(names(out), (Keys{"-Enter", "-Left"}));
   EXPECT_EQ(pad.mouseButtons(), 0);
   int32_t dx = 0, dy = 0;
-  pad.steer(kClockTicksPerSecond, dx, dy);
+  pad.steer(kPitHz, dx, dy);
   EXPECT_EQ(dx, 0);
   // Plugged in again, the same buttons work afresh.
   EXPECT_EQ(press(PadButton::A, false), Keys{"+Enter"});
@@ -263,4 +262,3 @@ TEST_F(GamepadTest, UnpluggingLetsGoOfEverything) {
 
 }  // namespace
 }  // namespace zx::host
-#endif

@@ -22,9 +22,9 @@ using platform::SpeakerEvent;
 using platform::SpeakerEventKind;
 using platform::ticksFromMs;
 
-constexpr SpeakerEventKind kStart = SpeakerEventKind::kStart;
-constexpr SpeakerEventKind kReload = SpeakerEventKind::kReload;
-constexpr SpeakerEventKind kStop = SpeakerEventKind::kStop;
+constexpr SpeakerEventKind kStart = SpeakerEventKind::Start;
+constexpr SpeakerEventKind kReload = SpeakerEventKind::Reload;
+constexpr SpeakerEventKind kStop = SpeakerEventKind::Stop;
 
 uint16_t divisorOf(uint16_t hz) {
   return static_cast<uint16_t>(1193181u / hz);

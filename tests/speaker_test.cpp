@@ -96,7 +96,7 @@ TEST(Speaker, DivisorAndGateFollowTheRequests) {
     std::deque<SpeakerEvent> events;
     timeline.takeAll(events);
     ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0], (SpeakerEvent{10, SpeakerEventKind::kStart, c.divisor}));
+    EXPECT_EQ(events[0], (SpeakerEvent{10, SpeakerEventKind::Start, c.divisor}));
   }
 }
 
@@ -131,17 +131,17 @@ TEST(Speaker, ChangesWhileSoundingAreReloadsAndStopsOnlyWhenOn) {
 
   std::deque<SpeakerEvent> events;
   timeline.takeAll(events);
-  const std::vector<SpeakerEvent> want = {{10, SpeakerEventKind::kStart, 1193},
-                                          {20, SpeakerEventKind::kReload, 2386},
-                                          {25, SpeakerEventKind::kBell, 0},
-                                          {30, SpeakerEventKind::kStop, 0}};
+  const std::vector<SpeakerEvent> want = {{10, SpeakerEventKind::Start, 1193},
+                                          {20, SpeakerEventKind::Reload, 2386},
+                                          {25, SpeakerEventKind::Bell, 0},
+                                          {30, SpeakerEventKind::Stop, 0}};
   EXPECT_EQ(std::vector<SpeakerEvent>(events.begin(), events.end()), want);
 }
 
 TEST(SpeakerTimeline, KeepsOrderDropsOldestWhenFullAndEmptiesOnTake) {
   SpeakerTimeline timeline;
-  timeline.append({100, SpeakerEventKind::kStart, 50});
-  timeline.append({90, SpeakerEventKind::kStop, 0});  // stamped too early: raised to 100
+  timeline.append({100, SpeakerEventKind::Start, 50});
+  timeline.append({90, SpeakerEventKind::Stop, 0});  // stamped too early: raised to 100
   std::deque<SpeakerEvent> events;
   timeline.takeAll(events);
   ASSERT_EQ(events.size(), 2u);
@@ -149,7 +149,7 @@ TEST(SpeakerTimeline, KeepsOrderDropsOldestWhenFullAndEmptiesOnTake) {
   EXPECT_EQ(timeline.pending(), 0u);
 
   for (uint64_t k = 0; k < SpeakerTimeline::kMaxPending + 3; ++k) {
-    timeline.append({1000 + k, SpeakerEventKind::kBell, 0});
+    timeline.append({1000 + k, SpeakerEventKind::Bell, 0});
   }
   EXPECT_EQ(timeline.pending(), SpeakerTimeline::kMaxPending);
   EXPECT_EQ(timeline.dropped(), 3u);
@@ -203,7 +203,7 @@ TEST_F(SpeakerRendering, FrequencyFollowsTheDivisor) {
     SpeakerTimeline timeline;
     Speaker speaker(timeline);
     speaker.sound(0, hz);
-    speaker.noSound(SpeakerRenderer::kTicksPerSecond / 5);
+    speaker.noSound(kPitHz / 5);
     const auto s = renderAll(timeline, 48000 / 5 + 100, 1024);
     const double want = 1193182.0 / speaker.divisor();
     EXPECT_NEAR(measuredHz(crossings(s)), want, want * 0.001) << hz;
@@ -219,7 +219,7 @@ TEST(SpeakerRenderer, OddCountsHaveTheLongerHalfHigh) {
   };
   for (const Case c : {Case{201, 2.0 * kHalfHeight / 201}, Case{200, 0.0}}) {
     SpeakerTimeline timeline;
-    timeline.append({0, SpeakerEventKind::kStart, c.count});
+    timeline.append({0, SpeakerEventKind::Start, c.count});
     const auto s = renderAll(timeline, 48000, 1024);
     double sum = 0;
     for (const int16_t v : s) sum += v;
@@ -353,7 +353,7 @@ TEST_F(SpeakerRendering, BellSoundsOnTopAndLeavesTheToneAlone) {
 
 TEST(SpeakerRenderer, BellAloneIsA120msBeepNear800Hz) {
   SpeakerTimeline timeline;
-  timeline.append({1000, SpeakerEventKind::kBell, 0});
+  timeline.append({1000, SpeakerEventKind::Bell, 0});
   const auto s = renderAll(timeline, 8000, 1024);
   EXPECT_NEAR(soundingSpan(s).length(), 5760, 1);
   EXPECT_NEAR(measuredHz(crossings(s)), 800.0, 1.0);
@@ -362,8 +362,8 @@ TEST(SpeakerRenderer, BellAloneIsA120msBeepNear800Hz) {
 TEST(SpeakerRenderer, VolumeScalesAndSaturates) {
   auto peak = [](float volume, bool bell) {
     SpeakerTimeline timeline;
-    timeline.append({0, SpeakerEventKind::kStart, 1193});
-    if (bell) timeline.append({0, SpeakerEventKind::kBell, 0});
+    timeline.append({0, SpeakerEventKind::Start, 1193});
+    if (bell) timeline.append({0, SpeakerEventKind::Bell, 0});
     SpeakerRenderer renderer(timeline);
     renderer.setVolume(volume);
     std::vector<int16_t> s(4800);
@@ -393,8 +393,8 @@ TEST(SpeakerRenderer, LateChangesPlayAtOnceAndKeepTheirLength) {
   std::vector<int16_t> s(4096);
   renderer.render(std::span<int16_t>(s).first(1000));
   // Stamped at ticks whose samples have already been made.
-  timeline.append({100, SpeakerEventKind::kStart, 5965});
-  timeline.append({100 + kTwoMs, SpeakerEventKind::kStop, 0});
+  timeline.append({100, SpeakerEventKind::Start, 5965});
+  timeline.append({100 + kTwoMs, SpeakerEventKind::Stop, 0});
   renderer.render(std::span<int16_t>(s).subspan(1000));
   const Span span = soundingSpan(s);
   EXPECT_NEAR(span.first, 1000 + kLatency, 1);
@@ -416,7 +416,7 @@ TEST(SpeakerRenderer, ClockTellsWhatIsReadyAndCanBeRealigned) {
   EXPECT_EQ(renderer.samplesRendered(), 100u);
   renderer.alignClock(5000000);
   EXPECT_EQ(renderer.nextSampleTick(), 5000000u);
-  timeline.append({5000000 + 12000, SpeakerEventKind::kStart, 5965});
+  timeline.append({5000000 + 12000, SpeakerEventKind::Start, 5965});
   renderer.render(std::span<int16_t>(s).subspan(100));
   EXPECT_NEAR(soundingSpan(s).first, 100 + sampleAt(12000) + kLatency, 1.5);
 }

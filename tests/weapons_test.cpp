@@ -34,25 +34,25 @@ TEST(WeaponHitTest, BoxBoundsAreExclusiveOnAllFourSides) {
   so.launcherRight = 220;
   so.launcherBottom = 60;
   const HitCase cases[] = {
-      {"enemy top row", at(50, 110), WeaponHit::kNone},
-      {"enemy bottom row", at(60, 110), WeaponHit::kNone},
-      {"enemy left column", at(55, 100), WeaponHit::kNone},
-      {"enemy right column", at(55, 120), WeaponHit::kNone},
-      {"enemy first inside", at(51, 101), WeaponHit::kEnemy},
-      {"enemy last inside", at(59, 119), WeaponHit::kEnemy},
-      {"launcher top row", at(50, 210), WeaponHit::kNone},
-      {"launcher bottom row", at(60, 210), WeaponHit::kNone},
-      {"launcher left column", at(55, 200), WeaponHit::kNone},
-      {"launcher right column", at(55, 220), WeaponHit::kNone},
-      {"launcher inside", at(51, 201), WeaponHit::kLauncher},
-      {"above the screen", -320 * 5 + 110, WeaponHit::kNone},
+      {"enemy top row", at(50, 110), WeaponHit::None},
+      {"enemy bottom row", at(60, 110), WeaponHit::None},
+      {"enemy left column", at(55, 100), WeaponHit::None},
+      {"enemy right column", at(55, 120), WeaponHit::None},
+      {"enemy first inside", at(51, 101), WeaponHit::Enemy},
+      {"enemy last inside", at(59, 119), WeaponHit::Enemy},
+      {"launcher top row", at(50, 210), WeaponHit::None},
+      {"launcher bottom row", at(60, 210), WeaponHit::None},
+      {"launcher left column", at(55, 200), WeaponHit::None},
+      {"launcher right column", at(55, 220), WeaponHit::None},
+      {"launcher inside", at(51, 201), WeaponHit::Launcher},
+      {"above the screen", -320 * 5 + 110, WeaponHit::None},
   };
   for (const auto& c : cases) {
     so.blastSequence = 0;
     so.launcherHit = 0;
     EXPECT_EQ(WeaponHitAt(so, c.p, false), c.expected) << c.what;
-    EXPECT_EQ(so.blastSequence, c.expected == WeaponHit::kEnemy ? 1 : 0) << c.what;
-    EXPECT_EQ(so.launcherHit, c.expected == WeaponHit::kLauncher ? 1 : 0) << c.what;
+    EXPECT_EQ(so.blastSequence, c.expected == WeaponHit::Enemy ? 1 : 0) << c.what;
+    EXPECT_EQ(so.launcherHit, c.expected == WeaponHit::Launcher ? 1 : 0) << c.what;
   }
 }
 
@@ -63,9 +63,9 @@ TEST(WeaponHitTest, EnemyBoxFromOffset32768OnReadsNegativeAndCannotBeHit) {
     WeaponHit expected;
   };
   const Case cases[] = {
-      {32767, at(105, 130), WeaponHit::kEnemy},  // row 102, column 127
-      {32768, at(105, 130), WeaponHit::kNone},   // unsigned: row 102, column 128
-      {40000, at(130, 5), WeaponHit::kNone},     // unsigned: row 125, column 0
+      {32767, at(105, 130), WeaponHit::Enemy},  // row 102, column 127
+      {32768, at(105, 130), WeaponHit::None},   // unsigned: row 102, column 128
+      {40000, at(130, 5), WeaponHit::None},     // unsigned: row 125, column 0
   };
   for (bool gun : {false, true}) {
     for (const auto& c : cases) {

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "platform/wrap16.h"
+
 namespace zx::platform {
 class Machine;
 }
@@ -25,7 +27,7 @@ uint8_t WaitKeyOrClick(platform::Machine& m, uint8_t mousePresent);
 
 // The driver coordinate a game coordinate is sent as.
 constexpr int16_t mouseDriverUnits(int16_t v) {
-  return static_cast<int16_t>(v * 8 - 1);
+  return wrapInt16(v * 8 - 1);
 }
 
 }  // namespace zx

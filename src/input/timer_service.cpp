@@ -17,9 +17,4 @@ void TimerService::startUp(platform::Machine& machine) {
   });
 }
 
-void TimerService::tick() {
-  for (uint16_t& c : timerCounters_)
-    if (c > 0) --c;
-}
-
 }  // namespace zx

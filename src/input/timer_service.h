@@ -13,10 +13,9 @@ namespace zx {
 
 class TimerService {
  public:
-  // Clears the counters, hooks the timer tick and joins the exit chain.
+  // Clears the counters, hooks the timer tick and joins the exit chain. The hook only passes
+  // the ticks on: nothing of the game counts them.
   void startUp(platform::Machine& machine);
-  // One timer tick: counts down the counters that are above 0.
-  void tick();
 
   const std::array<uint16_t, 8>& timerCounters() const { return timerCounters_; }
   bool hooked() const { return hooked_; }

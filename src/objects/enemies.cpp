@@ -10,6 +10,7 @@
 #include "game/sortie.h"
 #include "objects/heli_box.h"
 #include "platform/files.h"
+#include "platform/wrap16.h"
 #include "video/pictures.h"
 #include "video/streamed_sprite.h"
 
@@ -35,12 +36,12 @@ struct EnemyBox {
 
 EnemyBox boxFrom(uint16_t last, int16_t cols, int16_t rows) {
   EnemyBox b{};
-  b.xR = static_cast<int16_t>(last % 320u);
-  b.yB = static_cast<int16_t>(last / 320u);
-  b.xL = static_cast<int16_t>(b.xR - cols);
-  b.yT = static_cast<int16_t>(b.yB - rows);
-  b.cx = static_cast<int16_t>(b.xL + (b.xR - b.xL) / 2);
-  b.cy = static_cast<int16_t>(b.yT + (b.yB - b.yT) / 2);
+  b.xR = wrapInt16(last % 320u);
+  b.yB = wrapInt16(last / 320u);
+  b.xL = wrapInt16(b.xR - cols);
+  b.yT = wrapInt16(b.yB - rows);
+  b.cx = wrapInt16(b.xL + (b.xR - b.xL) / 2);
+  b.cy = wrapInt16(b.yT + (b.yB - b.yT) / 2);
   return b;
 }
 }  // namespace
@@ -50,37 +51,37 @@ void RunEnemyWaves(Sortie& so) {
   const int32_t r32 = so.scrollRow;
   const uint16_t h = so.terrain.height;
   // Window bounds in 16-bit unsigned arithmetic, compared with R as non-negative values.
-  const int32_t b1 = static_cast<uint16_t>(h - h / 2u - 100u);
-  const int32_t b2 = static_cast<uint16_t>(h - 450u);
-  const int32_t tankRow = static_cast<uint16_t>(h - 350u);
+  const int32_t b1 = wrapUint16(h - h / 2u - 100u);
+  const int32_t b2 = wrapUint16(h - 450u);
+  const int32_t tankRow = wrapUint16(h - 350u);
 
   const int16_t t = so.enemyTravel;
-  const int16_t r = static_cast<int16_t>(r32);
+  const int16_t r = wrapInt16(r32);
   m.randomize();
   if (r32 % 50 == 0) {
-    so.enemyDrift = static_cast<int16_t>(so.enemyDrift + 2);
-    if (so.enemyDrift > 100) so.enemyDrift = static_cast<int16_t>(m.random(200));
+    so.enemyDrift = wrapInt16(so.enemyDrift + 2);
+    if (so.enemyDrift > 100) so.enemyDrift = wrapInt16(m.random(200));
   }
   if (r32 % 100 == 0) {
-    so.enemyDepthBias = static_cast<int16_t>(m.random(8));
-    so.enemyDepth = static_cast<int16_t>(m.random(8) + 2);
+    so.enemyDepthBias = wrapInt16(m.random(8));
+    so.enemyDepth = wrapInt16(m.random(8) + 2);
   }
-  const int16_t x0 = static_cast<int16_t>(so.enemyDrift - t);
-  const int16_t y0 = static_cast<int16_t>(so.enemyDrift - r);
+  const int16_t x0 = wrapInt16(so.enemyDrift - t);
+  const int16_t y0 = wrapInt16(so.enemyDrift - r);
 
   if (b1 < r32 && r32 < b2) {
-    DrawEnemyCraft(so, waveCraft(so.enemyWave), x0, static_cast<int16_t>(y0 + 30));
-    if (so.enemyWave == kFastWave) so.enemyTravel = static_cast<int16_t>(so.enemyTravel + 1);
+    DrawEnemyCraft(so, waveCraft(so.enemyWave), x0, wrapInt16(y0 + 30));
+    if (so.enemyWave == kFastWave) so.enemyTravel = wrapInt16(so.enemyTravel + 1);
   }
   if (100 <= r32 && r32 <= b1) {
     so.enemyRowDrift = static_cast<uint8_t>(so.enemyRowDrift + 4);
     if (so.enemyRowDrift > kRowDriftLimit) so.enemyRowDrift = 1;
-    DrawEnemyCraft(so, "orb6.vcx", x0, static_cast<int16_t>(y0 + 30));
+    DrawEnemyCraft(so, "orb6.vcx", x0, wrapInt16(y0 + 30));
   }
   if (r32 >= tankRow) {
     so.tankMode = 1;
     DrawEnemyCraft(so, "tank1.vcx", x0, y0);
-    DrawEnemyCraft(so, "tank1.vcx", static_cast<int16_t>(x0 + 40), static_cast<int16_t>(y0 + 20));
+    DrawEnemyCraft(so, "tank1.vcx", wrapInt16(x0 + 40), wrapInt16(y0 + 20));
     so.tankMode = 0;
   }
 }
@@ -91,44 +92,44 @@ void RunEnemyWaves(Sortie& so) {
 uint16_t DrawEnemyCraft(Sortie& so, std::string_view name, int16_t x, int16_t y) {
   Game& g = so.game;
   if (so.tankMode && x > kTankColumnLimit) x = kTankColumnLimit;
-  const int16_t s = static_cast<int16_t>(so.enemyDepth + so.enemyDepthBias);
+  const int16_t s = wrapInt16(so.enemyDepth + so.enemyDepthBias);
   // The step is never below 2 in play; a smaller one is drawn with step 1 rather than divide by 0.
   const int16_t step = s < 1 ? int16_t{1} : s;
   OpenSpriteFile(so, name.substr(0, platform::kMaxFileName));
-  const int16_t w = static_cast<int16_t>(so.sprite.width);
-  const int16_t h = static_cast<int16_t>(so.sprite.height);
-  const int16_t cols = static_cast<int16_t>(w / step);
-  const int16_t rows = static_cast<int16_t>(h / step);
+  const int16_t w = wrapInt16(so.sprite.width);
+  const int16_t h = wrapInt16(so.sprite.height);
+  const int16_t cols = wrapInt16(w / step);
+  const int16_t rows = wrapInt16(h / step);
 
-  const int32_t rowTerm = static_cast<int16_t>(y + so.frameCounter + so.enemyRowDrift);
-  const int32_t colTerm = static_cast<int16_t>(x + so.enemyColDrift);
-  so.enemyAnchor = static_cast<uint16_t>(320 * (rowTerm + rows) + colTerm + cols / 2);
-  so.enemyCols = static_cast<uint16_t>(cols);
-  so.enemyRows = static_cast<uint16_t>(rows);
+  const int32_t rowTerm = wrapInt16(y + so.frameCounter + so.enemyRowDrift);
+  const int32_t colTerm = wrapInt16(x + so.enemyColDrift);
+  so.enemyAnchor = wrapUint16(screenOffset(rowTerm + rows, colTerm + cols / 2));
+  so.enemyCols = wrapUint16(cols);
+  so.enemyRows = wrapUint16(rows);
 
   SpriteVisit visit{0, 0, so.enemyLastOffset};
   streamSprite(
       so, so.sprite, step,
-      [rowTerm, colTerm](int16_t i, int16_t j) { return 320 * (rowTerm + i) + colTerm + j; },
+      [rowTerm, colTerm](int16_t i, int16_t j) { return screenOffset(rowTerm + i, colTerm + j); },
       visit);
   so.enemyLastOffset = visit.offset;
   CloseSpriteFile(so);
 
   // Marker dot below the centre column; its distance changes with the helicopter's frame.
-  const int16_t numerator = static_cast<int16_t>(5 * so.heliFrameIndex + visit.band +
-                                                 so.enemyDepth + 5 * so.enemyDepthBias);
-  const int16_t down = static_cast<int16_t>(numerator / (so.enemyDepthBias + 1));
-  so.plot(static_cast<uint16_t>(so.enemyLastOffset + 320 * down - visit.column / 2), 255);
+  const int16_t numerator =
+      wrapInt16(5 * so.heliFrameIndex + visit.band + so.enemyDepth + 5 * so.enemyDepthBias);
+  const int16_t down = wrapInt16(numerator / (so.enemyDepthBias + 1));
+  so.plot(wrapUint16(so.enemyLastOffset + screenOffset(down, -(visit.column / 2))), 255);
 
-  if (so.enemyAnchor > 200) so.enemyTravel = static_cast<int16_t>(so.enemyTravel + 1);
+  if (so.enemyAnchor > 200) so.enemyTravel = wrapInt16(so.enemyTravel + 1);
 
   const EnemyBox b = boxFrom(so.enemyLastOffset, cols, rows);
-  so.enemyOffset = static_cast<uint16_t>(320 * b.yT + b.xL);
+  so.enemyOffset = wrapUint16(screenOffset(b.yT, b.xL));
 
   if (s == so.heliScale - 4) {
     // The square goes straight onto the screen, so it shows only until the frame is presented.
-    g.machine.graph().rectangle(b.cx, b.cy, static_cast<int16_t>(b.xR - (b.xR - b.xL) / 2),
-                                static_cast<int16_t>(b.yB - (b.yB - b.yT) / 2));
+    g.machine.graph().rectangle(b.cx, b.cy, wrapInt16(b.xR - (b.xR - b.xL) / 2),
+                                wrapInt16(b.yB - (b.yB - b.yT) / 2));
     // Strictly inside: the bottom row and centre column read signed, the helicopter box unsigned.
     if (InsideHelicopterBox(so, b.yB, b.cx)) LoseHelicopter(so, so.lostToCollision);
   }

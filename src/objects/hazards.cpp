@@ -18,6 +18,7 @@
 #include "game/sortie.h"
 #include "objects/heli_box.h"
 #include "objects/targets.h"
+#include "platform/wrap16.h"
 #include "video/pictures.h"
 #include "video/streamed_sprite.h"
 
@@ -28,11 +29,6 @@ namespace {
 // True when the drawing visited at least one pixel, so its last band and column are its own.
 bool visitedAPixel(const SpriteVisit& visit) {
   return visit.band > 0 && visit.column > 0;
-}
-
-// A product of 320 and a 16-bit quantity, formed modulo 65,536 and read as a signed 16-bit value.
-int32_t times320(int32_t v) {
-  return static_cast<int16_t>(static_cast<uint16_t>(320 * v));
 }
 
 }  // namespace
@@ -46,24 +42,24 @@ void DrawClouds(Sortie& so, uint16_t s, int16_t a, int16_t b) {
   const int32_t ca = a, cb = b;
   SpriteVisit visit;
   streamSprite(
-      so, so.sprite, static_cast<int16_t>(s),
-      [ca, cb](int16_t i, int16_t j) { return 50176 - ca - 320 * (cb + i) - j; }, visit);
+      so, so.sprite, wrapInt16(s),
+      [ca, cb](int16_t i, int16_t j) { return 50176 - ca - screenOffset(cb + i, j); }, visit);
   CloseSpriteFile(so);
   if (!so.artilleryLive || !visitedAPixel(visit)) return;
   // The puff's top row, half a drawn width left of its leftmost column (unsigned 16-bit values).
   const uint16_t last = visit.offset;
-  const uint16_t tr = static_cast<uint16_t>(last / 320u);
-  const uint16_t tc = static_cast<uint16_t>(last % 320u - (width / s) / 2u);
+  const uint16_t tr = wrapUint16(last / 320u);
+  const uint16_t tc = wrapUint16(last % 320u - (width / s) / 2u);
   if (InsideHelicopterBox(so, tr, tc)) LoseHelicopter(so, so.lostToArtillery);
 }
 
 void FireFlak(Sortie& so) {
   auto& m = so.game.machine;
   // Drawn in this order: the row term first, then the column term.
-  const int16_t r1 = static_cast<int16_t>(m.random(40) + so.missileNegX);
-  const int16_t r2 = static_cast<int16_t>(m.random(100) + so.missileNegY);
+  const int16_t r1 = wrapInt16(m.random(40) + so.missileNegX);
+  const int16_t r2 = wrapInt16(m.random(100) + so.missileNegY);
   // The burst grows over its nine frames: steps 4, 4, 3, 3, 2, 2, 1, 1, 1.
-  uint16_t s = static_cast<uint16_t>(so.flakStep / 2u);
+  uint16_t s = wrapUint16(so.flakStep / 2u);
   if (s < 1) s = 1;
 
   OpenSpriteFile(so, "orb1.vcx");
@@ -72,9 +68,9 @@ void FireFlak(Sortie& so) {
   const int32_t row = r1, col = r2, step = s;
   SpriteVisit visit;
   streamSprite(
-      so, so.sprite, static_cast<int16_t>(s),
+      so, so.sprite, wrapInt16(s),
       [row, col, step](int16_t i, int16_t j) {
-        return 64000 - 320 * i + j - 320 * row - col - 320 * step;
+        return 64000 - screenOffset(i, -j) - screenOffset(row, col) - screenOffset(step);
       },
       visit);
   CloseSpriteFile(so);
@@ -82,12 +78,12 @@ void FireFlak(Sortie& so) {
   if (visitedAPixel(visit)) {
     // The hit point is formed exactly: the products are signed 16-bit values and the sum is not
     // wrapped, so it may lie 65,536 away from the drawn offset (an undrawn position).
-    const int32_t p =
-        64000 - (times320(visit.band) - visit.column) - times320(r1) - r2 - times320(step);
+    const int32_t p = 64000 - (wrapInt16(screenOffset(visit.band)) - visit.column) -
+                      wrapInt16(screenOffset(r1)) - r2 - wrapInt16(screenOffset(step));
     const int32_t u = p % 320;
     const int32_t v = p / 320;
-    const uint16_t tc = static_cast<uint16_t>(u - (width / s) / 2u);
-    const uint16_t tr = static_cast<uint16_t>(v - (height / s) / 2u);
+    const uint16_t tc = wrapUint16(u - (width / s) / 2u);
+    const uint16_t tr = wrapUint16(v - (height / s) / 2u);
     if (InsideHelicopterBox(so, tr, tc)) LoseHelicopter(so, so.lostToFlak);
   }
 
@@ -97,17 +93,16 @@ void FireFlak(Sortie& so) {
 
 void DrawGroundToAir(Sortie& so, int16_t s, int16_t b) {
   if (s < 1) s = 1;
-  const std::string name = so.launcherHit
-                               ? BlastFrameName(static_cast<int16_t>(so.launcherBlastStep + 2))
-                               : std::string("grnd2air.vcx");
+  const std::string name = so.launcherHit ? BlastFrameName(wrapInt16(so.launcherBlastStep + 2))
+                                          : std::string("grnd2air.vcx");
   OpenSpriteFile(so, name);
   const uint16_t width = so.sprite.width;
   const uint16_t height = so.sprite.height;
   const int32_t offset = b;
   SpriteVisit visit;
   streamSprite(
-      so, so.sprite, s, [offset](int16_t i, int16_t j) { return 32000 + 320 * i + j + offset; },
-      visit);
+      so, so.sprite, s,
+      [offset](int16_t i, int16_t j) { return 32000 + screenOffset(i, j) + offset; }, visit);
   CloseSpriteFile(so);
 
   if (!visitedAPixel(visit)) {
@@ -115,14 +110,14 @@ void DrawGroundToAir(Sortie& so, int16_t s, int16_t b) {
     return;
   }
   // The box, with signed 16-bit arithmetic and truncating division.
-  const int16_t left = static_cast<int16_t>(static_cast<int16_t>(320 * visit.band + b) % 320);
-  const int16_t top = static_cast<int16_t>(static_cast<int16_t>(b + visit.column) / 320 + 100);
-  const uint16_t drawnWidth = static_cast<uint16_t>(width / static_cast<uint16_t>(s));
-  const uint16_t drawnHeight = static_cast<uint16_t>(height / static_cast<uint16_t>(s));
-  so.launcherLeft = static_cast<uint16_t>(left);
-  so.launcherRight = static_cast<uint16_t>(left + drawnWidth);
-  so.launcherTop = static_cast<uint16_t>(top);
-  so.launcherBottom = static_cast<uint16_t>(top + drawnHeight);
+  const int16_t left = wrapInt16(wrapInt16(screenOffset(visit.band, b)) % 320);
+  const int16_t top = wrapInt16(wrapInt16(b + visit.column) / 320 + 100);
+  const uint16_t drawnWidth = wrapUint16(width / wrapUint16(s));
+  const uint16_t drawnHeight = wrapUint16(height / wrapUint16(s));
+  so.launcherLeft = wrapUint16(left);
+  so.launcherRight = wrapUint16(left + drawnWidth);
+  so.launcherTop = wrapUint16(top);
+  so.launcherBottom = wrapUint16(top + drawnHeight);
   // Tested whichever picture was drawn, the missile or its explosion.
   if (InsideHelicopterBox(so, top, left)) LoseHelicopter(so, so.lostToMissile);
 }
@@ -130,7 +125,7 @@ void DrawGroundToAir(Sortie& so, int16_t s, int16_t b) {
 void DrawBlastSequence(Sortie& so, int16_t step) {
   OpenSpriteFile(so, BlastFrameName(step));
   if (so.game.heliLost) {
-    so.enemyOffset = static_cast<uint16_t>(320u * so.heliTop + so.heliLeft);
+    so.enemyOffset = wrapUint16(screenOffset(so.heliTop, so.heliLeft));
   }
   // The blast is drawn at the enemy's own depth, recedes, comes back and then grows; it never
   // gets a step below 1.
@@ -144,8 +139,8 @@ void DrawBlastSequence(Sortie& so, int16_t step) {
   const int32_t origin = so.enemyOffset, sink = step;
   SpriteVisit visit;
   streamSprite(
-      so, so.sprite, static_cast<int16_t>(so.crashScale),
-      [origin, sink](int16_t i, int16_t j) { return origin + 320 * (i + sink) + j; }, visit);
+      so, so.sprite, wrapInt16(so.crashScale),
+      [origin, sink](int16_t i, int16_t j) { return origin + screenOffset(i + sink, j); }, visit);
   CloseSpriteFile(so);
 }
 

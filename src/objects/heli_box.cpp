@@ -2,14 +2,15 @@
 
 #include "game/game.h"
 #include "game/sortie.h"
+#include "platform/wrap16.h"
 
 namespace zx {
 
 int16_t heliDrawnHeight(const Sortie& so) {
-  return static_cast<int16_t>(static_cast<int16_t>(so.heli.height) / so.heliScale);
+  return wrapInt16(wrapInt16(so.heli.height) / so.heliScale);
 }
 int16_t heliDrawnWidth(const Sortie& so) {
-  return static_cast<int16_t>(static_cast<int16_t>(so.heli.width) / so.heliScale);
+  return wrapInt16(wrapInt16(so.heli.width) / so.heliScale);
 }
 
 bool InsideHelicopterBox(const Sortie& so, int32_t row, int32_t column) {

@@ -8,6 +8,7 @@
 
 #include "game/game.h"
 #include "game/sortie.h"
+#include "platform/wrap16.h"
 
 namespace zx {
 
@@ -19,7 +20,7 @@ constexpr uint16_t kImpactWaitMs = 20;
 
 // The low tone of a bomb or missile in its explosion frames (steps 11 to 14): 90 down to 60 Hz.
 uint16_t impactHz(uint8_t missileStep) {
-  return static_cast<uint16_t>(200 - 10 * missileStep);
+  return wrapUint16(200 - 10 * missileStep);
 }
 
 void impactTone(Game& g, uint8_t missileStep) {
@@ -43,7 +44,7 @@ void PlayBombTone(Sortie& so) {
   Game& g = so.game;
   auto& m = g.machine;
   // 1,300 Hz at step 1 down to 400 Hz at step 10; 0 Hz (no change) at step 14.
-  if (g.soundOn) m.sound(static_cast<uint16_t>(1400 - 100 * so.missileStep));
+  if (g.soundOn) m.sound(wrapUint16(1400 - 100 * so.missileStep));
   m.delay(kShortWaitMs);
   m.noSound();
   if (so.missileStep > 10) impactTone(g, so.missileStep);
@@ -53,7 +54,7 @@ void PlayMissileTone(Sortie& so) {
   Game& g = so.game;
   auto& m = g.machine;
   // 6,500 Hz at step 1 down to 2,000 Hz at step 10; 0 Hz (no change) at step 14.
-  if (g.soundOn) m.sound(static_cast<uint16_t>(7000 - 500 * so.missileStep));
+  if (g.soundOn) m.sound(wrapUint16(7000 - 500 * so.missileStep));
   m.delay(kShortWaitMs);
   // In flight the whistle keeps sounding between frames, until another effect stops it.
   if (so.missileStep <= 10) return;
@@ -69,8 +70,7 @@ void PlayBlastNoise(Sortie& so) {
     m.sound(m.random(200));
     // From step 6 to 14 of the blast sequence a falling tone (900 Hz down to 100 Hz) takes over
     // from the random one.
-    if (so.crashStep > 5 && so.crashStep < 15)
-      m.sound(static_cast<uint16_t>(1500 - 100 * so.crashStep));
+    if (so.crashStep > 5 && so.crashStep < 15) m.sound(wrapUint16(1500 - 100 * so.crashStep));
     m.delay(m.random(5));
   }
   m.noSound();

@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "game/sortie.h"
 #include "objects/sound_effects.h"
+#include "platform/wrap16.h"
 #include "video/pictures.h"
 #include "video/streamed_sprite.h"
 
@@ -19,13 +20,13 @@ constexpr int32_t kSmokeWindowRows = 190;
 // row in the terrain window and its left edge on the target's left column.
 void drawOverTarget(Sortie& so, const std::string& name, const ZoneTarget& t) {
   OpenBlastFile(so, name);
-  const int32_t quarter = static_cast<int16_t>(so.blast.height) / 4;
+  const int32_t quarter = wrapInt16(so.blast.height) / 4;
   const int32_t row = static_cast<int32_t>(t.top) - so.scrollRow - quarter;
   const int32_t left = t.left;
   SpriteVisit visit;
   streamSprite(
-      so, so.blast, 2, [row, left](int16_t i, int16_t j) { return 320 * (row + i) + left + j; },
-      visit);
+      so, so.blast, 2,
+      [row, left](int16_t i, int16_t j) { return screenOffset(row + i, left + j); }, visit);
   CloseBlastFile(so);
 }
 }  // namespace
@@ -59,9 +60,9 @@ void TestTargetHit(Sortie& so, int16_t x, int16_t y) {
     PlayBombTone(so);  // checks the sound switch itself
     so.anyTargetDestroyed = 1;
     so.targetDestroyed[k] = 1;
-    DrawTargetSmoke(so, static_cast<int16_t>(m.random(3)), t);
+    DrawTargetSmoke(so, wrapInt16(m.random(3)), t);
     m.randomize();
-    DrawTargetBlast(so, static_cast<int16_t>(m.random(3) + 1), t);
+    DrawTargetBlast(so, wrapInt16(m.random(3) + 1), t);
     PlayBlastNoise(so);
     so.lastTargetHit = k;
     so.targetBlastActive = 1;
@@ -84,7 +85,7 @@ void DrawSmokeOverTargets(Sortie& so) {
     const ZoneTarget t = g.zoneTargets[k];
     const int32_t top = t.top;
     if (so.scrollRow < top && top < so.scrollRow + kSmokeWindowRows)
-      DrawTargetSmoke(so, static_cast<int16_t>(g.machine.random(3)), t);
+      DrawTargetSmoke(so, wrapInt16(g.machine.random(3)), t);
   }
 }
 

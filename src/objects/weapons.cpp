@@ -10,6 +10,7 @@
 #include "objects/heli_box.h"
 #include "objects/sound_effects.h"
 #include "objects/targets.h"
+#include "platform/wrap16.h"
 #include "video/pictures.h"
 #include "video/streamed_sprite.h"
 
@@ -32,13 +33,13 @@ bool soundOn(const Sortie& so) {
 WeaponHit WeaponHitAt(Sortie& so, int32_t p, bool gun) {
   // The written pixel lands at the low 16 bits of p; the test reads p itself, so a position above
   // the top edge (negative p) gives a row or column far outside every box.
-  const int32_t tr = static_cast<uint16_t>(p / 320);
-  const int32_t tc = static_cast<uint16_t>(p % 320);
-  const int16_t box = static_cast<int16_t>(so.enemyOffset);  // 32,768 and up read negative
+  const int32_t tr = wrapUint16(p / 320);
+  const int32_t tc = wrapUint16(p % 320);
+  const int16_t box = wrapInt16(so.enemyOffset);  // 32,768 and up read negative
   const int32_t ey = box / 320;
   const int32_t ex = box % 320;
-  const int32_t rows = static_cast<int16_t>(so.enemyRows);
-  const int32_t cols = static_cast<int16_t>(so.enemyCols);
+  const int32_t rows = wrapInt16(so.enemyRows);
+  const int32_t cols = wrapInt16(so.enemyCols);
   bool enemy = ey < tr && tr < ey + rows && ex < tc && tc < ex + cols;
   if (gun) {
     const int32_t s = so.enemyDepth + so.enemyDepthBias;
@@ -46,22 +47,22 @@ WeaponHit WeaponHitAt(Sortie& so, int32_t p, bool gun) {
   }
   if (enemy) {
     so.blastSequence = 1;
-    return WeaponHit::kEnemy;
+    return WeaponHit::Enemy;
   }
-  const auto row = static_cast<uint16_t>(tr);
-  const auto col = static_cast<uint16_t>(tc);
+  const auto row = wrapUint16(tr);
+  const auto col = wrapUint16(tc);
   if (so.launcherTop < row && row < so.launcherBottom && so.launcherLeft < col &&
       col < so.launcherRight) {
     so.launcherHit = 1;
-    return WeaponHit::kLauncher;
+    return WeaponHit::Launcher;
   }
-  return WeaponHit::kNone;
+  return WeaponHit::None;
 }
 
 void FireGunBurst(Sortie& so) {
   OpenSpriteFile(so, "bul1.vcx");
-  const int32_t w = static_cast<int16_t>(so.sprite.width);
-  const int32_t h = static_cast<int16_t>(so.sprite.height);
+  const int32_t w = wrapInt16(so.sprite.width);
+  const int32_t h = wrapInt16(so.sprite.height);
   const int32_t hH = heliDrawnHeight(so);
   const uint32_t bandBytes = w > 0 ? static_cast<uint32_t>(2 * w) : 0;
   // Bands of two file rows; only file columns 7, 8 and 9 of each band's first row are drawn,
@@ -73,10 +74,10 @@ void FireGunBurst(Sortie& so) {
       if (p == 0 || so.bulletStep * i + so.heliNegY >= 200 - hH) continue;
       // The pixel goes j - 8 columns right of the tracer's line; the tested position lies as
       // many columns to its left, the whole bracket taken as a signed 16-bit value.
-      const int32_t rise = 320 * so.bulletStep * i;
-      so.plot(static_cast<uint16_t>(so.gunOrigin - rise + (j - 8)), p);
-      const int32_t tested = so.gunOrigin - static_cast<int16_t>(rise + j - 8);
-      if (WeaponHitAt(so, tested, true) != WeaponHit::kNone) break;
+      const int32_t rise = screenOffset(so.bulletStep * i);
+      so.plot(wrapUint16(so.gunOrigin - rise + (j - 8)), p);
+      const int32_t tested = so.gunOrigin - wrapInt16(rise + j - 8);
+      if (WeaponHitAt(so, tested, true) != WeaponHit::None) break;
     }
   }
   CloseSpriteFile(so);
@@ -90,18 +91,18 @@ void AdvanceRockets(Sortie& so) {
   const int32_t step = so.rocketStep;
   // From step 21 on 1,600 x step no longer fits 16 bits: the tested position is then 65,536
   // above the unwrapped one, as the 16-bit product was on the PC.
-  const int32_t rise = static_cast<int16_t>(1600 * step);
+  const int32_t rise = wrapInt16(1600 * step);
   const int32_t n = 4 - step / 8;  // streak width: 4, 3, 2, 1 pixels as the salvo climbs
   for (int32_t i = 1; i <= 8; ++i) {
     const auto colour = static_cast<uint8_t>(200 + i);
     for (int32_t k = n; k >= 1; --k) {
       if (step * i + so.heliNegY >= 200 - hH) continue;
-      const int32_t pos = static_cast<int32_t>(so.gunOrigin) - static_cast<int16_t>(k + i) -
-                          static_cast<int16_t>(320 * i) - rise;
-      so.plot(static_cast<uint16_t>(pos), colour);
+      const int32_t pos =
+          static_cast<int32_t>(so.gunOrigin) - wrapInt16(k + i) - wrapInt16(screenOffset(i)) - rise;
+      so.plot(wrapUint16(pos), colour);
       const WeaponHit hit = WeaponHitAt(so, pos, false);
-      if (hit == WeaponHit::kEnemy) so.rocketsLive = 0;  // the remaining streaks are still drawn
-      if (hit != WeaponHit::kNone) break;
+      if (hit == WeaponHit::Enemy) so.rocketsLive = 0;  // the remaining streaks are still drawn
+      if (hit != WeaponHit::None) break;
     }
   }
   if (soundOn(so)) PlayShotTone(so);
@@ -124,19 +125,19 @@ void AdvanceMissile(Sortie& so) {
   int32_t s = flying ? ms + so.heliScale : so.heliScale;
   if (s < 1) s = 1;
   OpenSpriteFile(so, name);
-  const int32_t w = static_cast<int16_t>(so.sprite.width);
-  const int32_t h = static_cast<int16_t>(so.sprite.height);
-  const int32_t base =
-      64000 - 320 * so.missileNegY - so.missileNegX - (so.bombMode ? 3200 * ms : 320 * s);
-  auto dest = [base](int32_t i, int32_t j) { return base - 320 * i + j; };
+  const int32_t w = wrapInt16(so.sprite.width);
+  const int32_t h = wrapInt16(so.sprite.height);
+  const int32_t base = 64000 - screenOffset(so.missileNegY, so.missileNegX) -
+                       screenOffset(so.bombMode ? 10 * ms : s);
+  auto dest = [base](int32_t i, int32_t j) { return base - screenOffset(i, -j); };
   SpriteVisit visit;
   const bool drawn = !so.bombMode || 10 * ms + so.heliNegY < 200 - h / s;
-  if (drawn) streamSprite(so, so.sprite, static_cast<int16_t>(s), dest, visit);
+  if (drawn) streamSprite(so, so.sprite, wrapInt16(s), dest, visit);
 
   if (ms == kImpactStep) {
-    const auto last = static_cast<uint16_t>(dest(h / s, w / s));
-    const auto x = static_cast<int16_t>(last % 320u - (w / s) / 2);
-    const auto y = static_cast<int16_t>(last / 320u + (h / s) / 2);
+    const auto last = wrapUint16(dest(h / s, w / s));
+    const auto x = wrapInt16(last % 320u - (w / s) / 2);
+    const auto y = wrapInt16(last / 320u + (h / s) / 2);
     TestTargetHit(so, x, y);
   }
   CloseSpriteFile(so);

@@ -11,7 +11,7 @@ void FireGunBurst(Sortie& so);
 void AdvanceRockets(Sortie& so);
 void AdvanceMissile(Sortie& so);
 
-enum class WeaponHit { kNone, kEnemy, kLauncher };
+enum class WeaponHit { None, Enemy, Launcher };
 
 // The hit test of a gun or rocket pixel written at the low 16 bits of the position `p`: first the
 // enemy box (for the gun only within its depth window), then the launcher box, all bounds

@@ -5,6 +5,7 @@
 #include "game/game.h"
 #include "input/mouse.h"
 #include "platform/program_end.h"
+#include "platform/wrap16.h"
 
 namespace zx {
 
@@ -48,9 +49,9 @@ bool LoadZoneFile(Game& game, std::string_view fullName) {
     uint16_t* words[5] = {&t.left, &t.top, &t.right, &t.bottom, &t.spare};
     uint16_t& w = *words[inRecord / 2];
     if (inRecord % 2 == 0)
-      w = static_cast<uint16_t>((w & 0xFF00u) | raw[byte]);
+      w = wrapUint16((w & 0xFF00u) | raw[byte]);
     else
-      w = static_cast<uint16_t>((w & 0x00FFu) | (raw[byte] << 8));
+      w = wrapUint16((w & 0x00FFu) | (raw[byte] << 8));
   }
   files.closeFile(f);
   return true;

@@ -14,14 +14,12 @@ namespace {
 // Places reported by the run-time error line: one segment for the file services, one offset per
 // operation.
 constexpr uint16_t kFileSegment = 0x0F1E;
-enum FileOp : uint16_t {
-  kOpClose = 0x10,
-  kOpRead = 0x20,
-  kOpSeek = 0x30,
-  kOpSize = 0x40,
-  kOpPos = 0x50,
-  kOpReadLine = 0x60
-};
+constexpr uint16_t kOpClose = 0x10;
+constexpr uint16_t kOpRead = 0x20;
+constexpr uint16_t kOpSeek = 0x30;
+constexpr uint16_t kOpSize = 0x40;
+constexpr uint16_t kOpPos = 0x50;
+constexpr uint16_t kOpReadLine = 0x60;
 
 constexpr size_t kReadBufferBytes = 64 * 1024;
 

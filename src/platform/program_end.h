@@ -19,8 +19,8 @@ struct ProgramEnd {
 [[noreturn]] void halt(int code);
 
 // A fatal error: the exit chain runs, then "Runtime error NNN at SSSS:OOOO." is printed and the
-// program ends with exit code `code`. `place` tells where (a segment:offset-like pair of the
-// operation that failed).
+// program ends with exit code `code`. `segment` and `offset` tell where: the service and the
+// operation that failed.
 [[noreturn]] void runtimeError(uint16_t code, uint16_t segment, uint16_t offset);
 
 // Error numbers of the fatal errors.

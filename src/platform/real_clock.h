@@ -5,24 +5,21 @@
 #include <chrono>
 #include <cstdint>
 
-namespace zx::platform {
+#include "platform/pit.h"
 
-constexpr uint64_t kClockTicksPerSecond = 1193182;
+namespace zx::platform {
 
 // Whole ticks in `ns` nanoseconds, rounded down; exact for any uint64 count of nanoseconds.
 constexpr uint64_t ticksFromNanoseconds(uint64_t ns) {
   constexpr uint64_t kNsPerSecond = 1000000000;
-  return ns / kNsPerSecond * kClockTicksPerSecond +
-         ns % kNsPerSecond * kClockTicksPerSecond / kNsPerSecond;
+  return ns / kNsPerSecond * kPitHz + ns % kNsPerSecond * kPitHz / kNsPerSecond;
 }
 
 // Nanoseconds until tick `ticks` has begun (rounded up, so that ticksFromNanoseconds of the
 // result is `ticks`).
 constexpr uint64_t nanosecondsFromTicks(uint64_t ticks) {
   constexpr uint64_t kNsPerSecond = 1000000000;
-  return ticks / kClockTicksPerSecond * kNsPerSecond +
-         (ticks % kClockTicksPerSecond * kNsPerSecond + kClockTicksPerSecond - 1) /
-             kClockTicksPerSecond;
+  return ticks / kPitHz * kNsPerSecond + (ticks % kPitHz * kNsPerSecond + kPitHz - 1) / kPitHz;
 }
 
 // The time of day in hundredths of a second (0 to 8,639,999), from the whole seconds since

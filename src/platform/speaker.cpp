@@ -8,10 +8,8 @@ namespace zx::platform {
 
 namespace {
 
-// The dividend the tone request divides: one less than the timer's rate, as the PC's run-time
-// library has it. Its high word is 18, so a request of 18 Hz or less would overflow the 16-bit
+// The tone dividend's high word is 18, so a request of 18 Hz or less would overflow the 16-bit
 // quotient and is ignored.
-constexpr uint32_t kToneDividend = 1193181;
 constexpr uint16_t kHighestIgnoredHz = 18;
 
 }  // namespace
@@ -21,7 +19,7 @@ void Speaker::sound(uint64_t tick, uint16_t hz) {
   divisor_ = static_cast<uint16_t>(kToneDividend / hz);
   // Switched on from rest, the channel is reprogrammed and starts a fresh period; while it sounds
   // only the count is rewritten, and the timer takes it at its next reload.
-  const SpeakerEventKind kind = on_ ? SpeakerEventKind::kReload : SpeakerEventKind::kStart;
+  const SpeakerEventKind kind = on_ ? SpeakerEventKind::Reload : SpeakerEventKind::Start;
   on_ = true;
   timeline_.append({tick, kind, divisor_});
 }
@@ -29,11 +27,11 @@ void Speaker::sound(uint64_t tick, uint16_t hz) {
 void Speaker::noSound(uint64_t tick) {
   if (!on_) return;
   on_ = false;
-  timeline_.append({tick, SpeakerEventKind::kStop, 0});
+  timeline_.append({tick, SpeakerEventKind::Stop, 0});
 }
 
 void Speaker::bell(uint64_t tick) {
-  timeline_.append({tick, SpeakerEventKind::kBell, 0});
+  timeline_.append({tick, SpeakerEventKind::Bell, 0});
 }
 
 uint16_t Speaker::currentHz() const {

@@ -6,9 +6,9 @@
 
 #include <cstdint>
 
-namespace zx::platform {
+#include "platform/pit.h"
 
-constexpr uint32_t kPitHz = 1193182;
+namespace zx::platform {
 
 class SpeakerTimeline;  // the stamped changes, shared with the renderer (speaker_timeline.h)
 

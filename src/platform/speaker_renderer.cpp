@@ -57,13 +57,12 @@ int64_t lowHalf(uint32_t count) {
 // The sample whose interval holds tick `at` of the sample axis: an edge at `at` changes the
 // samples from the next one on.
 uint64_t sampleOf(int64_t at) {
-  return static_cast<uint64_t>(at) * SpeakerRenderer::kSampleRate /
-         SpeakerRenderer::kTicksPerSecond;
+  return static_cast<uint64_t>(at) * SpeakerRenderer::kSampleRate / kPitHz;
 }
 
 // The tick of sample n on the sample axis, rounded down.
 int64_t tickOfSample(uint64_t n) {
-  return static_cast<int64_t>(n * SpeakerRenderer::kTicksPerSecond / SpeakerRenderer::kSampleRate);
+  return static_cast<int64_t>(n * kPitHz / SpeakerRenderer::kSampleRate);
 }
 
 }  // namespace
@@ -97,7 +96,7 @@ uint64_t SpeakerRenderer::framesReadyBy(uint64_t programTick) const {
 int64_t SpeakerRenderer::earliestOpenTick() const {
   if (next_ == 0) return 0;
   // The smallest tick whose sample is next_ - 1 or later, so that its edge reaches next_.
-  const uint64_t num = (next_ - 1) * kTicksPerSecond;
+  const uint64_t num = (next_ - 1) * kPitHz;
   return static_cast<int64_t>((num + kSampleRate - 1) / kSampleRate);
 }
 
@@ -129,7 +128,7 @@ void SpeakerRenderer::render(std::span<int16_t> out) {
     bool found = false;
     int64_t at = 0;
     int64_t slip = slip_;
-    StepSource source = StepSource::kEvent;
+    StepSource source = StepSource::Event;
     auto consider = [&](int64_t tick, StepSource from) {
       if (!found || tick < at) {
         found = true;
@@ -137,27 +136,27 @@ void SpeakerRenderer::render(std::span<int16_t> out) {
         source = from;
       }
     };
-    if (!queue_.empty()) consider(placeEvent(queue_.front().tick, delay, slip), StepSource::kEvent);
-    if (bellLevel_ != 0) consider(bellEnd_, StepSource::kBellEnd);
-    if (toneLevel_ != 0) consider(toneEdge_, StepSource::kToneEdge);
-    if (bellLevel_ != 0) consider(bellEdge_, StepSource::kBellEdge);
+    if (!queue_.empty()) consider(placeEvent(queue_.front().tick, delay, slip), StepSource::Event);
+    if (bellLevel_ != 0) consider(bellEnd_, StepSource::BellEnd);
+    if (toneLevel_ != 0) consider(toneEdge_, StepSource::ToneEdge);
+    if (bellLevel_ != 0) consider(bellEdge_, StepSource::BellEdge);
     if (!found || sampleOf(at) + 1 >= end) break;
 
     emitUntil(sampleOf(at) + 1, out, first, gain);
     switch (source) {
-      case StepSource::kEvent:
+      case StepSource::Event:
         slip_ = slip;
         apply(queue_.front(), at);
         queue_.pop_front();
         break;
-      case StepSource::kBellEnd:
+      case StepSource::BellEnd:
         addStep(-bellLevel_, at);
         bellLevel_ = 0;
         break;
-      case StepSource::kToneEdge:
+      case StepSource::ToneEdge:
         toggleTone(at);
         break;
-      case StepSource::kBellEdge:
+      case StepSource::BellEdge:
         toggleBell(at);
         break;
     }
@@ -179,25 +178,25 @@ void SpeakerRenderer::emitUntil(uint64_t sample, std::span<int16_t> out, uint64_
 
 void SpeakerRenderer::apply(const SpeakerEvent& event, int64_t at) {
   switch (event.kind) {
-    case SpeakerEventKind::kReload:
+    case SpeakerEventKind::Reload:
       if (toneLevel_ != 0) {
         pendingCount_ = countOf(event.divisor);
         break;
       }
       [[fallthrough]];  // a count written at rest starts the tone
-    case SpeakerEventKind::kStart:
+    case SpeakerEventKind::Start:
       addStep(1 - toneLevel_, at);
       toneLevel_ = 1;
       toneCount_ = countOf(event.divisor);
       pendingCount_ = 0;
       toneEdge_ = at + highHalf(toneCount_);
       break;
-    case SpeakerEventKind::kStop:
+    case SpeakerEventKind::Stop:
       addStep(-toneLevel_, at);
       toneLevel_ = 0;
       pendingCount_ = 0;
       break;
-    case SpeakerEventKind::kBell:
+    case SpeakerEventKind::Bell:
       addStep(1 - bellLevel_, at);
       bellLevel_ = 1;
       bellEdge_ = at + highHalf(countOf(kBellDivisor));
@@ -228,8 +227,8 @@ void SpeakerRenderer::addStep(int delta, int64_t at) {
   // The edge lies `frac` of the way from sample i to sample i + 1; the ideal step changes the
   // samples from i + 1 on, and its residual corrects the next 32 of them.
   const uint64_t num = static_cast<uint64_t>(at) * kSampleRate;
-  const uint64_t i = num / kTicksPerSecond;
-  const double frac = static_cast<double>(num % kTicksPerSecond) / kTicksPerSecond;
+  const uint64_t i = num / kPitHz;
+  const double frac = static_cast<double>(num % kPitHz) / kPitHz;
   level_ += delta;
   const double offset = kStepOversampling * (1.0 - frac);  // table position of sample i + 1
   const int k0 = static_cast<int>(offset);

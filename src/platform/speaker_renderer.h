@@ -49,6 +49,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/pit.h"
 #include "platform/speaker_timeline.h"
 
 namespace zx::platform {
@@ -56,9 +57,8 @@ namespace zx::platform {
 class SpeakerRenderer {
  public:
   static constexpr uint32_t kSampleRate = 48000;
-  static constexpr uint32_t kTicksPerSecond = 1193182;
   static constexpr float kDefaultVolume = 0.25f;
-  static constexpr uint16_t kBellDivisor = 1193181 / 800;
+  static constexpr uint16_t kBellDivisor = kToneDividend / 800;
   static constexpr uint64_t kBellTicks = 143182;  // 120 ms
   static constexpr int kStepHalfWidth = 16;       // samples either side of an edge
 
@@ -88,7 +88,7 @@ class SpeakerRenderer {
   uint64_t framesReadyBy(uint64_t programTick) const;
 
  private:
-  enum class StepSource { kEvent, kBellEnd, kToneEdge, kBellEdge };
+  enum class StepSource { Event, BellEnd, ToneEdge, BellEdge };
 
   // Where a change stamped `tick` goes on the sample axis (ticks from sample 0): at tick + delay,
   // but never before a sample already made nor before the last edge; `slip` is the shift of late

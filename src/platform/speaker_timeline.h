@@ -16,20 +16,20 @@ namespace zx::platform {
 enum class SpeakerEventKind : uint8_t {
   // The gate opened and the channel was programmed afresh (mode 3, count `divisor`): the output
   // goes high at once and the new count runs from this tick.
-  kStart,
+  Start,
   // A new count was written while the speaker sounded: it takes over at the end of the current
   // half period, as the timer reloads it.
-  kReload,
+  Reload,
   // The gate closed: the speaker returns to rest.
-  kStop,
+  Stop,
   // The console bell: a short beep of its own, on top of whatever the program plays.
-  kBell,
+  Bell,
 };
 
 struct SpeakerEvent {
   uint64_t tick = 0;  // on the program's clock, 1,193,182 per second
-  SpeakerEventKind kind = SpeakerEventKind::kStop;
-  uint16_t divisor = 0;  // the timer count for kStart and kReload (0 counts as 65,536)
+  SpeakerEventKind kind = SpeakerEventKind::Stop;
+  uint16_t divisor = 0;  // the timer count for Start and Reload (0 counts as 65,536)
 
   friend bool operator==(const SpeakerEvent&, const SpeakerEvent&) = default;
 };

@@ -6,6 +6,7 @@
 #include "game/game.h"
 #include "game/sortie.h"
 #include "input/mouse.h"
+#include "platform/wrap16.h"
 #include "video/pictures.h"
 
 namespace zx {
@@ -22,14 +23,14 @@ void drawMenu(Game& game, std::string_view line) {
   g.setFillStyle(1, 100);
   g.bar(0, 0, maxX, maxY);
   for (int16_t i = 1; i <= 10; ++i) {
-    g.setColor(static_cast<uint16_t>(i + 231));
-    g.rectangle(static_cast<int16_t>(i + 10), static_cast<int16_t>(i + 10),
-                static_cast<int16_t>(maxX - 10 - i), static_cast<int16_t>(maxY - 10 - i));
+    g.setColor(wrapUint16(i + 231));
+    g.rectangle(wrapInt16(i + 10), wrapInt16(i + 10), wrapInt16(maxX - 10 - i),
+                wrapInt16(maxY - 10 - i));
   }
   for (int16_t i = 0; i <= 9; ++i) {
-    g.setColor(static_cast<uint16_t>(i + 231));
-    g.rectangle(static_cast<int16_t>(10 - i), static_cast<int16_t>(10 - i),
-                static_cast<int16_t>(maxX - 10 + i), static_cast<int16_t>(maxY - 10 + i));
+    g.setColor(wrapUint16(i + 231));
+    g.rectangle(wrapInt16(10 - i), wrapInt16(10 - i), wrapInt16(maxX - 10 + i),
+                wrapInt16(maxY - 10 + i));
   }
 
   g.setTextStyle(2, 0, 4);
@@ -43,16 +44,16 @@ void drawMenu(Game& game, std::string_view line) {
                                           {"H    Keyboard Controls", 110},
                                           {"Q    Quit ", 125}}};
   for (int16_t i = 1; i <= 3; ++i) {
-    g.setColor(static_cast<uint16_t>(4 * i + 120));
-    g.outTextXY(static_cast<int16_t>(i + 80), static_cast<int16_t>(i + 40), "Zephraxon");
+    g.setColor(wrapUint16(4 * i + 120));
+    g.outTextXY(wrapInt16(i + 80), wrapInt16(i + 40), "Zephraxon");
     for (const Choice& c : choices) {
-      g.setColor(static_cast<uint16_t>(4 * i + 140));
-      g.outTextXY(static_cast<int16_t>(i + 40), static_cast<int16_t>(i + c.y), c.text);
+      g.setColor(wrapUint16(4 * i + 140));
+      g.outTextXY(wrapInt16(i + 40), wrapInt16(i + c.y), c.text);
     }
     // Colours 256 to 258 lie above the palette; the library decides how they show.
     if (game.heliLost) {
-      g.setColor(static_cast<uint16_t>(i + 255));
-      g.outTextXY(static_cast<int16_t>(i + 20), static_cast<int16_t>(i + 145), line);
+      g.setColor(wrapUint16(i + 255));
+      g.outTextXY(wrapInt16(i + 20), wrapInt16(i + 145), line);
     }
   }
 }

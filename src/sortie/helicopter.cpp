@@ -7,6 +7,7 @@
 #include "game/sortie.h"
 #include "input/mouse.h"
 #include "objects/heli_box.h"
+#include "platform/wrap16.h"
 #include "screens/intro.h"
 #include "video/pictures.h"
 #include "video/streamed_sprite.h"
@@ -26,7 +27,8 @@ void TakeoffStep(Sortie& so) {
   // The take-off picture is mirrored: bands go upwards, columns leftwards.
   SpriteVisit visit;
   streamSprite(
-      so, so.heli, a, [a](int16_t i, int16_t j) { return 31980 - 320 * i - j - 4 * a; }, visit);
+      so, so.heli, a, [a](int16_t i, int16_t j) { return 31980 - screenOffset(i, j) - 4 * a; },
+      visit);
   if (so.frameCounter > 5) {
     so.takeoffZoom =
         static_cast<uint8_t>(so.takeoffClimbing ? so.takeoffZoom + 1 : so.takeoffZoom - 1);
@@ -57,42 +59,42 @@ void AnimateAndDrawHelicopter(Sortie& so) {
 
   const int32_t hH = heliDrawnHeight(so);
   const int32_t hW = heliDrawnWidth(so);
-  const int32_t negY320 = static_cast<int16_t>(320 * so.heliNegY);  // a signed 16-bit product
-  so.gunOrigin = static_cast<uint16_t>(64000 - 320 * hH + hW / 2 - negY320 - so.heliNegX);
+  const int32_t negY320 = wrapInt16(screenOffset(so.heliNegY));  // a signed 16-bit product
+  so.gunOrigin = wrapUint16(64000 - screenOffset(hH, -(hW / 2)) - negY320 - so.heliNegX);
 
   if (!g.heliLost && !so.takeoffPhase) {
     SpriteVisit visit{0, 0, so.heliLastOffset};
     const int32_t negX = so.heliNegX, negY = so.heliNegY;
     streamSprite(
         so, so.heli, so.heliScale,
-        [negX, negY](int16_t i, int16_t j) { return 64000 - (320 * i - j) - 320 * negY - negX; },
+        [negX, negY](int16_t i, int16_t j) {
+          return 64000 - screenOffset(i, -j) - screenOffset(negY, negX);
+        },
         visit);
     so.heliLastOffset = visit.offset;
   }
   const uint16_t last = so.heliLastOffset;
-  so.heliRight = static_cast<uint16_t>(last % 320u);
-  so.heliTop = static_cast<uint16_t>(last / 320u);
-  so.heliLeft = static_cast<uint16_t>(so.heliRight - hW);
-  so.heliBottom = static_cast<uint16_t>(so.heliTop + hH);
+  so.heliRight = wrapUint16(last % 320u);
+  so.heliTop = wrapUint16(last / 320u);
+  so.heliLeft = wrapUint16(so.heliRight - hW);
+  so.heliBottom = wrapUint16(so.heliTop + hH);
 }
 
 void SteerHelicopter(Sortie& so) {
   Game& g = so.game;
   ReadMouse(g.machine, so.mouseButtons, g.mouseX, g.mouseY);
-  g.mouseX = static_cast<int16_t>(g.mouseX / 4);
-  g.mouseY = static_cast<int16_t>(g.mouseY / 2);
+  g.mouseX = wrapInt16(g.mouseX / 4);
+  g.mouseY = wrapInt16(g.mouseY / 2);
   const int16_t hW = heliDrawnWidth(so);
   const int16_t hH = heliDrawnHeight(so);
-  if (g.mouseX > 255 - hW) g.mouseX = static_cast<int16_t>(255 - hW);
+  if (g.mouseX > 255 - hW) g.mouseX = wrapInt16(255 - hW);
   if (g.mouseY > 200) g.mouseY = 200;
-  if (g.mouseY < hH + 1) g.mouseY = static_cast<int16_t>(hH + 1);
+  if (g.mouseY < hH + 1) g.mouseY = wrapInt16(hH + 1);
   if (g.mouseX < -65) g.mouseX = -65;
-  if (so.mouseButtons == 1 && so.heliScale < 34)
-    so.heliScale = static_cast<int16_t>(so.heliScale + 1);
-  if (so.mouseButtons == 2 && so.heliScale > 2)
-    so.heliScale = static_cast<int16_t>(so.heliScale - 1);
-  so.heliNegX = static_cast<int16_t>(-g.mouseX);
-  so.heliNegY = static_cast<int16_t>(-g.mouseY);
+  if (so.mouseButtons == 1 && so.heliScale < 34) so.heliScale = wrapInt16(so.heliScale + 1);
+  if (so.mouseButtons == 2 && so.heliScale > 2) so.heliScale = wrapInt16(so.heliScale - 1);
+  so.heliNegX = wrapInt16(-g.mouseX);
+  so.heliNegY = wrapInt16(-g.mouseY);
   const int16_t newH = heliDrawnHeight(so);
   if (g.mouseY > 1 && g.mouseY < 20) so.scrollRow += 1;
   if (g.mouseY < 200) so.scrollRow -= 1;
@@ -101,8 +103,7 @@ void SteerHelicopter(Sortie& so) {
 }
 
 void FollowSteeringWithMouse(Game& game) {
-  SetMousePosition(game.machine, static_cast<int16_t>(game.mouseX / 2),
-                   static_cast<int16_t>(game.mouseY / 4));
+  SetMousePosition(game.machine, wrapInt16(game.mouseX / 2), wrapInt16(game.mouseY / 4));
 }
 
 }  // namespace zx

@@ -3,6 +3,7 @@
 #include "game/game.h"
 #include "game/sortie.h"
 #include "input/mouse.h"
+#include "platform/wrap16.h"
 #include "screens/menu.h"
 #include "sortie/helicopter.h"
 #include "video/pictures.h"
@@ -38,11 +39,11 @@ void RunKeyCommands(Sortie& so) {
     so.bombMode = 1;
   }
   if (k.plusKey) {
-    so.scrollSpeed = static_cast<int16_t>(so.scrollSpeed + 1);
+    so.scrollSpeed = wrapInt16(so.scrollSpeed + 1);
     if (so.scrollSpeed > kMaxScrollSpeed) so.scrollSpeed = kMaxScrollSpeed;
   }
   if (k.minusKey) {
-    so.scrollSpeed = static_cast<int16_t>(so.scrollSpeed - 2);
+    so.scrollSpeed = wrapInt16(so.scrollSpeed - 2);
     if (so.scrollSpeed < kMinScrollSpeed) so.scrollSpeed = kMinScrollSpeed;
   }
   if (pad[5][kKeypad]) {
@@ -53,23 +54,23 @@ void RunKeyCommands(Sortie& so) {
     g.keyboard.install();
   }
   if (pad[6][kKeypad]) {
-    g.mouseX = static_cast<int16_t>(g.mouseX + kSteerStep);
+    g.mouseX = wrapInt16(g.mouseX + kSteerStep);
     FollowSteeringWithMouse(g);
-    so.heliNegX = static_cast<int16_t>(-g.mouseX);
+    so.heliNegX = wrapInt16(-g.mouseX);
   }
   if (pad[4][kKeypad]) {
-    g.mouseX = static_cast<int16_t>(g.mouseX - kSteerStep);
+    g.mouseX = wrapInt16(g.mouseX - kSteerStep);
     FollowSteeringWithMouse(g);
-    so.heliNegX = static_cast<int16_t>(-g.mouseX);
+    so.heliNegX = wrapInt16(-g.mouseX);
   }
   if (pad[2][kKeypad]) {
-    g.mouseY = static_cast<int16_t>(g.mouseY + kSteerStep);
-    so.heliNegY = static_cast<int16_t>(-g.mouseY);
+    g.mouseY = wrapInt16(g.mouseY + kSteerStep);
+    so.heliNegY = wrapInt16(-g.mouseY);
     FollowSteeringWithMouse(g);
   }
   if (pad[8][kKeypad]) {
-    g.mouseY = static_cast<int16_t>(g.mouseY - kSteerStep);
-    so.heliNegY = static_cast<int16_t>(-g.mouseY);
+    g.mouseY = wrapInt16(g.mouseY - kSteerStep);
+    so.heliNegY = wrapInt16(-g.mouseY);
     FollowSteeringWithMouse(g);
   }
   if (pad[1][kKeypad]) {

@@ -12,6 +12,7 @@
 #include "objects/weapons.h"
 #include "objects/zone_file.h"
 #include "platform/program_end.h"
+#include "platform/wrap16.h"
 #include "screens/menu.h"
 #include "sortie/helicopter.h"
 #include "sortie/key_commands.h"
@@ -34,17 +35,17 @@ bool inWindow(int32_t r, uint16_t lo, uint16_t hi) {
   return r > lo && r < hi;
 }
 uint32_t terrainOffset(int32_t row) {
-  return static_cast<uint32_t>(row * 320 + 4);
+  return static_cast<uint32_t>(screenOffset(row, 4));
 }
 
 void advanceCounters(Sortie& so) {
-  so.frameCounter = static_cast<int16_t>(so.frameCounter + 1);
+  so.frameCounter = wrapInt16(so.frameCounter + 1);
   if (so.frameNumber % 10 == 0) {
-    so.enemyTravel = static_cast<int16_t>(so.enemyTravel + 1);
+    so.enemyTravel = wrapInt16(so.enemyTravel + 1);
     if (so.enemyTravel > 200) so.enemyTravel = 1;
   }
-  so.launcherTravel = static_cast<int16_t>(so.launcherTravel + 1);
-  so.frameNumber = static_cast<int16_t>(so.frameNumber + 1);
+  so.launcherTravel = wrapInt16(so.launcherTravel + 1);
+  so.frameNumber = wrapInt16(so.frameNumber + 1);
   if (so.frameNumber > static_cast<int32_t>(terrainHeight(so))) so.frameNumber = 1;
 }
 
@@ -71,9 +72,9 @@ void runTargetExplosions(Sortie& so) {
 void runClouds(Sortie& so) {
   Game& g = so.game;
   const int32_t r = so.scrollRow;
-  const int16_t low = static_cast<int16_t>(r);
+  const int16_t low = wrapInt16(r);
   if (r > 1 && r < 600) {
-    if (so.frameCounter == 200) so.launcherTravel = static_cast<int16_t>(so.launcherTravel + 2);
+    if (so.frameCounter == 200) so.launcherTravel = wrapInt16(so.launcherTravel + 2);
     if (so.launcherTravel > 320) so.launcherTravel = 1;
     if (so.frameCounter >= 320) so.frameCounter = 1;
     so.artilleryLive = 0;
@@ -81,7 +82,7 @@ void runClouds(Sortie& so) {
   }
   if (r > 600 && r < 1200) {
     if (so.frameCounter == 200)
-      so.launcherTravel = static_cast<int16_t>(so.launcherTravel + g.machine.random(20));
+      so.launcherTravel = wrapInt16(so.launcherTravel + g.machine.random(20));
     if (so.launcherTravel > 200) so.launcherTravel = 1;
     if (so.frameCounter == 320) so.frameCounter = 1;
     DrawClouds(so, 8, so.frameCounter, low);
@@ -91,11 +92,10 @@ void runClouds(Sortie& so) {
 void runLauncher(Sortie& so) {
   const uint16_t h = terrainHeight(so);
   if (so.launcherHit) so.launcherBlastStep = static_cast<uint8_t>(so.launcherBlastStep + 1);
-  const uint16_t lo = static_cast<uint16_t>(h / 4u);
-  if (!so.game.heliLost && inWindow(so.scrollRow, lo, static_cast<uint16_t>(lo + 200u))) {
+  const uint16_t lo = wrapUint16(h / 4u);
+  if (!so.game.heliLost && inWindow(so.scrollRow, lo, wrapUint16(lo + 200u))) {
     if (so.launcherBlastStep < 3)
-      DrawGroundToAir(so, static_cast<int16_t>(so.heliScale - 2),
-                      static_cast<int16_t>(10 * so.launcherTravel));
+      DrawGroundToAir(so, wrapInt16(so.heliScale - 2), wrapInt16(10 * so.launcherTravel));
     if (so.launcherBlastStep > 20) {
       so.launcherHit = 0;
       so.launcherBlastStep = 1;
@@ -106,9 +106,9 @@ void runLauncher(Sortie& so) {
 void runArtillery(Sortie& so) {
   auto& m = so.game.machine;
   const uint16_t h = terrainHeight(so);
-  auto rnd = [&m](uint16_t n) { return static_cast<int16_t>(m.random(n)); };
+  auto rnd = [&m](uint16_t n) { return wrapInt16(m.random(n)); };
   auto cloud = [&so](uint16_t s, int32_t a, int32_t b) {
-    DrawClouds(so, s, static_cast<int16_t>(a), static_cast<int16_t>(b));
+    DrawClouds(so, s, wrapInt16(a), wrapInt16(b));
   };
   if (so.scrollRow > 100 && so.scrollRow < 150) {
     so.artilleryLive = 1;
@@ -121,9 +121,8 @@ void runArtillery(Sortie& so) {
     cloud(20, a, so.heliNegX + rnd(60));
     so.artilleryLive = 0;
   }
-  const uint16_t half = static_cast<uint16_t>(h / 2u);
-  if (inWindow(so.scrollRow, static_cast<uint16_t>(half - 300u),
-               static_cast<uint16_t>(half - 100u))) {
+  const uint16_t half = wrapUint16(h / 2u);
+  if (inWindow(so.scrollRow, wrapUint16(half - 300u), wrapUint16(half - 100u))) {
     so.artilleryLive = 1;
     int32_t a = rnd(80) + 80;
     cloud(20, a, rnd(80) + 60);
@@ -141,12 +140,12 @@ void runBlastSequence(Sortie& so) {
   if (g.heliLost) so.blastSequence = 1;
   if (!so.blastSequence) return;
   DrawBlastSequence(so, so.crashStep);
-  so.crashStep = static_cast<int16_t>(so.crashStep + 1);
+  so.crashStep = wrapInt16(so.crashStep + 1);
   const int16_t c = so.crashStep;
   if (c < 8) so.enemyDepthBias = 0;
   if (c < 25) PlayBlastNoise(so);
-  if (c >= 8 && c <= 13) so.enemyDepthBias = static_cast<int16_t>(so.enemyDepthBias + 1);
-  if (c >= 15 && c <= 17) so.enemyDepthBias = static_cast<int16_t>(so.enemyDepthBias - 1);
+  if (c >= 8 && c <= 13) so.enemyDepthBias = wrapInt16(so.enemyDepthBias + 1);
+  if (c >= 15 && c <= 17) so.enemyDepthBias = wrapInt16(so.enemyDepthBias - 1);
   if (c > 30) {
     so.blastSequence = 0;
     if (g.heliLost) {
@@ -177,7 +176,7 @@ void present(Sortie& so) {
 void ScrollTerrain(Sortie& so) {
   const uint16_t h = terrainHeight(so);
   so.scrollRow -= so.scrollSpeed;
-  const uint16_t last = static_cast<uint16_t>(h - 320u);
+  const uint16_t last = wrapUint16(h - 320u);
   if (so.scrollRow > static_cast<int32_t>(last)) so.scrollRow = 1;
   if (so.scrollRow < 1) so.scrollRow = last;
 }
@@ -187,7 +186,7 @@ namespace {
 void reposition(Sortie& so) {
   auto& files = so.game.machine.files();
   const int64_t limit = static_cast<int64_t>(files.fileSize(so.terrain.file)) - 64768;
-  if (static_cast<int64_t>(so.scrollRow) * 320 + 4 < limit) {
+  if (static_cast<int64_t>(so.scrollRow) * platform::kScreenWidth + 4 < limit) {
     files.seekFile(so.terrain.file, static_cast<int32_t>(terrainOffset(so.scrollRow)));
     files.seekFile(so.heli.file, 4);
   }
@@ -230,8 +229,8 @@ bool RunFrame(Sortie& so) {
   auto& m = g.machine;
   advanceCounters(so);
   so.frameBuffer = m.allocateFrame();
-  so.terrainReadCount = static_cast<uint16_t>(
-      m.files().readBlockCounted(so.terrain.file, so.frameBuffer, kWindowBytes));
+  so.terrainReadCount =
+      wrapUint16(m.files().readBlockCounted(so.terrain.file, so.frameBuffer, kWindowBytes));
   if (so.takeoffPhase) TakeoffStep(so);
   if (so.missileLive) AdvanceMissile(so);
   if (so.rocketsLive) AdvanceRockets(so);

@@ -1,4 +1,5 @@
 #include "video/palette.h"
+#include "platform/wrap16.h"
 
 #include <cstdio>
 
@@ -40,12 +41,11 @@ void loadFadeStep(Game& game, uint16_t k, uint16_t steps, const Palette& palette
 }  // namespace
 
 void FadeIn(Game& game, uint16_t steps, const Palette& palette) {
-  for (uint32_t k = 0; k <= steps; ++k)
-    loadFadeStep(game, static_cast<uint16_t>(k), steps, palette);
+  for (uint32_t k = 0; k <= steps; ++k) loadFadeStep(game, wrapUint16(k), steps, palette);
 }
 
 void FadeOut(Game& game, uint16_t steps, const Palette& palette) {
-  for (int32_t k = steps; k >= 0; --k) loadFadeStep(game, static_cast<uint16_t>(k), steps, palette);
+  for (int32_t k = steps; k >= 0; --k) loadFadeStep(game, wrapUint16(k), steps, palette);
 }
 
 }  // namespace zx

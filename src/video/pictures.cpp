@@ -4,6 +4,7 @@
 
 #include "game/game.h"
 #include "game/sortie.h"
+#include "platform/wrap16.h"
 #include "video/missing_file.h"
 
 namespace zx {
@@ -12,13 +13,13 @@ namespace {
 uint16_t readWord(platform::Files& files, platform::File& f) {
   std::array<uint8_t, 2> b{};
   files.readBlock(f, b.data(), 2);
-  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+  return wrapUint16(b[0] | (b[1] << 8));
 }
 
 uint16_t readWordCounted(platform::Files& files, platform::File& f) {
   std::array<uint8_t, 2> b{};
   files.readBlockCounted(f, b.data(), 2);
-  return static_cast<uint16_t>(b[0] | (b[1] << 8));
+  return wrapUint16(b[0] | (b[1] << 8));
 }
 }  // namespace
 
@@ -28,8 +29,8 @@ void DrawPicture(Game& game, std::string_view name, int16_t x, int16_t y) {
   platform::File f;
   files.openFile(f, name);
   CheckFileFound(game);
-  const int16_t width = static_cast<int16_t>(readWordCounted(files, f));
-  const int16_t height = static_cast<int16_t>(readWordCounted(files, f));
+  const int16_t width = wrapInt16(readWordCounted(files, f));
+  const int16_t height = wrapInt16(readWordCounted(files, f));
   // Rows wider than the row buffer are drawn as far as the buffer holds them; the rest of such a
   // row is skipped in the file, so the following rows still start where they should.
   std::array<uint8_t, kPictureRowBytes> row{};
@@ -38,10 +39,10 @@ void DrawPicture(Game& game, std::string_view name, int16_t x, int16_t y) {
   for (int32_t i = 1; i <= height; ++i) {
     files.readBlockCounted(f, row.data(), fits);
     if (rowBytes > fits) files.skipBytes(f, rowBytes - fits);
-    const uint16_t rowStart = static_cast<uint16_t>((y + i) * 320 + x);
+    const uint16_t rowStart = wrapUint16(screenOffset(y + i, x));
     for (uint32_t j = 1; j <= fits; ++j) {
       const uint8_t p = row[j - 1];
-      if (p != 0) video.at(static_cast<uint16_t>(rowStart + j)) = p;
+      if (p != 0) video.at(wrapUint16(rowStart + j)) = p;
     }
   }
   files.closeFile(f);

@@ -10,6 +10,7 @@
 #include "game/file_slot.h"
 #include "game/game.h"
 #include "game/sortie.h"
+#include "platform/wrap16.h"
 
 namespace zx {
 
@@ -37,8 +38,8 @@ template <class Dest, class Stop = NoStop>
 void streamSprite(Sortie& so, FileSlot& slot, int16_t s, Dest dest, SpriteVisit& visit,
                   Stop stop = {}) {
   if (s < 1) s = 1;
-  const int32_t width = static_cast<int16_t>(slot.width);
-  const int32_t height = static_cast<int16_t>(slot.height);
+  const int32_t width = wrapInt16(slot.width);
+  const int32_t height = wrapInt16(slot.height);
   const int32_t bands = height / s;
   const int32_t cols = width / s;
   const uint32_t bandBytes =
@@ -46,17 +47,16 @@ void streamSprite(Sortie& so, FileSlot& slot, int16_t s, Dest dest, SpriteVisit&
   for (int32_t i = 1; i <= bands; ++i) {
     const uint32_t got = readBand(so, slot, bandBytes);
     (void)got;
-    visit.band = static_cast<int16_t>(i);
+    visit.band = wrapInt16(i);
     for (int32_t j = 1; j <= cols; ++j) {
       const uint32_t index = static_cast<uint32_t>(j * s - 1);
-      const uint16_t offset =
-          static_cast<uint16_t>(dest(static_cast<int16_t>(i), static_cast<int16_t>(j)));
-      visit.column = static_cast<int16_t>(j);
+      const uint16_t offset = wrapUint16(dest(wrapInt16(i), wrapInt16(j)));
+      visit.column = wrapInt16(j);
       visit.offset = offset;
       const uint8_t p = index < kRowBufferBytes ? so.rowBuffer[index] : 0;
       if (p != 0) {
         so.plot(offset, p);
-        if (stop(static_cast<int16_t>(i), static_cast<int16_t>(j), offset)) break;
+        if (stop(wrapInt16(i), wrapInt16(j), offset)) break;
       }
     }
   }

@@ -8,7 +8,7 @@ namespace zx::host {
 namespace {
 using platform::SpeakerRenderer;
 // Extra delay beyond one buffer: the callback does not come at exact buffer intervals.
-constexpr uint64_t kJitterTicks = SpeakerRenderer::kTicksPerSecond / 250;  // 4 ms
+constexpr uint64_t kJitterTicks = platform::kPitHz / 250;  // 4 ms
 // The most the final render after the device stopped may cover besides the ring-out.
 constexpr uint64_t kLongestRingOut = SpeakerRenderer::kSampleRate;  // cap of the final render
 }  // namespace
@@ -33,8 +33,8 @@ bool SdlAudio::open(uint32_t bufferFrames, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  bufferTicks_ = static_cast<uint64_t>(bufferFrames_) * SpeakerRenderer::kTicksPerSecond /
-                 SpeakerRenderer::kSampleRate;
+  bufferTicks_ =
+      static_cast<uint64_t>(bufferFrames_) * platform::kPitHz / SpeakerRenderer::kSampleRate;
   return true;
 }
 

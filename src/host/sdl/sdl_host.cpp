@@ -26,17 +26,17 @@
 namespace zx::host {
 
 namespace {
-using platform::kClockTicksPerSecond;
+using platform::kPitHz;
 using platform::PumpKind;
 
 // While the program waits for typed input it polls in a loop: each pump blocks on the window's
 // events for up to this long, so the loop doesn't keep a core busy.
 constexpr int kWaitEventMs = 10;
 // Pictures shown during waits and timed pauses, at most this many a second.
-constexpr uint64_t kIdlePresentTicks = kClockTicksPerSecond / 60;
+constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
 // The stick steers for at most this long per pump, so a stall (a window being dragged) doesn't
 // fling the helicopter across the screen.
-constexpr uint64_t kMaxSteerTicks = kClockTicksPerSecond / 10;
+constexpr uint64_t kMaxSteerTicks = kPitHz / 10;
 
 constexpr uint16_t kLeftBit = 1;
 constexpr uint16_t kRightBit = 2;
@@ -232,7 +232,7 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
 void SdlHost::paceFrame() {
   if (options_.fps == 0) return;
   const uint64_t now = clock_.now();
-  frameStart_ = platform::nextFrameStart(frameStart_, now, options_.fps, kClockTicksPerSecond);
+  frameStart_ = platform::nextFrameStart(frameStart_, now, options_.fps, kPitHz);
   if (frameStart_ > now) clock_.sleepUntil(frameStart_);  // on time: the cadence stays exact
 }
 

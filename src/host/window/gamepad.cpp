@@ -74,7 +74,7 @@ void StickMotion::advance(StickDeflection d, uint64_t ticks, int32_t& dx, int32_
     reset();
     return;
   }
-  const double seconds = static_cast<double>(ticks) / platform::kClockTicksPerSecond;
+  const double seconds = static_cast<double>(ticks) / platform::kPitHz;
   carryX_ += d.x * kStickUnitsPerSecondX * seconds;
   carryY_ += d.y * kStickUnitsPerSecondY * seconds;
   // Steps that add up to a whole unit give it, whatever the rounding of their fractions.
