@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "platform/dos_names.h"
 #include "platform/program_end.h"
 
 namespace zx::platform {
@@ -67,8 +68,16 @@ void Files::open(File& f, std::string_view name, bool text) {
   f.name_ = std::string(name.substr(0, kMaxFileName));
   f.text_ = text;
   std::FILE* fp = std::fopen(f.name_.c_str(), "rb");
+  int err = fp ? 0 : errno;
+  if (!fp && err == ENOENT) {
+    // Not there as written: the file whose name differs only in case, as DOS would find it.
+    if (const auto other = findIgnoringAsciiCase(f.name_)) {
+      fp = std::fopen(other->c_str(), "rb");
+      if (!fp) err = errno;
+    }
+  }
   if (!fp) {
-    ioResult_ = ioErrorFromErrno(errno);
+    ioResult_ = ioErrorFromErrno(err);
     return;
   }
   struct stat st {};
