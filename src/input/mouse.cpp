@@ -1,5 +1,6 @@
 #include "input/mouse.h"
 
+#include "platform/machine.h"
 #include "shell/game.h"
 
 namespace zx {
@@ -49,6 +50,10 @@ uint8_t WaitKeyOrClick(Game& game) {
   bool clicked = false;
   m.beginInputWait();
   for (;;) {
+    // New input arrives at the top of each pass, so the mouse read and the key check that follow
+    // see the same moment: a click and a key arriving together end the wait as a click, and the
+    // key stays in the console key buffer.
+    m.pump(platform::PumpKind::Wait);
     if (game.mousePresent) {
       uint8_t button = 0;
       int16_t x = 0, y = 0;
@@ -61,7 +66,7 @@ uint8_t WaitKeyOrClick(Game& game) {
         clicked = true;
       }
     }
-    if (m.keyPressed() || clicked) break;
+    if (m.keyWaiting() || clicked) break;
   }
   if (!clicked) {
     result = m.readKey();

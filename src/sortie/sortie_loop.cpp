@@ -39,10 +39,9 @@ uint32_t terrainOffset(int32_t row) {
 
 void advanceCounters(Sortie& so) {
   so.frameCounter = static_cast<int16_t>(so.frameCounter + 1);
-  if (so.frameNumber % 10 == 0) {
-    so.enemyTravel = static_cast<int16_t>(so.enemyTravel + 1);
-    if (so.enemyTravel > 200) so.enemyTravel = 1;
-  }
+  if (so.frameNumber % 10 == 0) so.enemyTravel = static_cast<int16_t>(so.enemyTravel + 1);
+  // The craft's drawings push the travel on as well: it goes back to 1 in every frame.
+  if (so.enemyTravel > 200) so.enemyTravel = 1;
   so.launcherTravel = static_cast<int16_t>(so.launcherTravel + 1);
   so.frameNumber = static_cast<int16_t>(so.frameNumber + 1);
   if (so.frameNumber > static_cast<int32_t>(terrainHeight(so))) so.frameNumber = 1;
