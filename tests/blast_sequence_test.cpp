@@ -140,6 +140,43 @@ TEST(BlastSequenceTest, DepthRunWithEnemyDepthTwoEndsAtOne) {
   EndSortie(so);
 }
 
+// The wave advances when a blast sequence ends, after a loss (through the menu) or after a hit
+// on the enemy, and the eighth wave is followed by the first.
+TEST(BlastSequenceTest, TheWaveAdvancesAfterEachSequenceAndEightIsFollowedByOne) {
+  struct Case {
+    const char* name;
+    uint8_t wave;
+    bool lost;  // the helicopter was lost (else the enemy was hit)
+    uint8_t next;
+  };
+  const Case cases[] = {{"wave_1_lost", 1, true, 2},
+                        {"wave_7_hit", 7, false, 8},
+                        {"wave_8_lost", 8, true, 1},
+                        {"wave_8_hit", 8, false, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ObjectRig rig(c.name, "on-wait key P\n");
+    rig.miniData();
+    writeBlastFrames(rig);
+    Sortie& so = rig.so;
+    StartSortie(so);
+    so.takeoffPhase = 0;
+    so.heliLastOffset = 320 * 100 + 150;
+    so.enemyWave = c.wave;
+    rig.game.heliLost = c.lost ? 1 : 0;
+    so.blastSequence = 1;
+    for (int frame = 1; frame <= 30; ++frame) {
+      SCOPED_TRACE(testing::Message() << "frame " << frame);
+      ASSERT_EQ(so.enemyWave, c.wave);
+      ASSERT_TRUE(RunFrame(so));
+    }
+    EXPECT_EQ(so.blastSequence, 0);
+    EXPECT_EQ(so.enemyWave, c.next);
+    EXPECT_EQ(so.takeoffPhase, c.lost ? 1 : 0) << "only a loss restarts the flight";
+    EndSortie(so);
+  }
+}
+
 // --- two causes in one frame ---
 
 struct TwoCauses {

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "support/game_run.h"
 #include "support/object_rig.h"
 
 namespace zx {
@@ -274,6 +275,33 @@ TEST_F(EnemyTest, DepthMatchSquareGoesOntoTheScreenNotIntoTheFrame) {
     EXPECT_EQ(video.at(at(52, 102)), heliScale == 8 ? 14 : 0) << heliScale;
     EXPECT_EQ(fresh.frame[at(52, 102)], 30);
   }
+}
+
+// The travel goes back to 1 at the start of the frame after it passed 200, whichever frame that
+// is: through 2,000 frames of play (every wave, losses and restarts), a frame that ended above 200
+// is followed by one that ends at most two drawings past 1.
+TEST(EnemyTravelRun, PastTwoHundredItIsResetInTheNextFrame) {
+  test::RunOptions o;
+  o.script = "on-wait key Space\n";
+  for (int loss = 0; loss < 40; ++loss) o.script += "on-wait key P\n";
+  o.script += "frame 2000\nclose\n";
+  const test::RunResult r = test::runGame(o);
+  ASSERT_EQ(r.trace.size(), 1999u);
+  long previous = 1;
+  int resets = 0;
+  for (const std::string& line : r.trace) {
+    const long travel = test::traceField(line, "enemyTravel");
+    SCOPED_TRACE(line);
+    // One frame adds at most two drawings' worth to a value of at most 200.
+    ASSERT_GE(travel, 1);
+    ASSERT_LE(travel, 202);
+    if (previous > 200) {
+      ++resets;
+      ASSERT_LE(travel, 3);
+    }
+    previous = travel;
+  }
+  EXPECT_GE(resets, 5);
 }
 
 }  // namespace

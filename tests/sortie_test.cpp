@@ -197,5 +197,34 @@ TEST(Sortie, TerrainShorterThanItsHeaderPresentsWhatItRead) {
   EXPECT_EQ(traceField(r.trace[0], "terrainReadCount"), 150 * 320);
 }
 
+// A terrain of exactly 320 rows: H - 320 is 0, so the wrap puts the window at row 0 or 1, the
+// forward speed takes it on to row -1, and the reposition test (-316 below the size less 64,768)
+// seeks before the file's first byte: a failed file operation, fatal. One row fewer and the wrap
+// bound (16-bit) lies far past the end, so the reads just go on; one row more and the window
+// never passes row 0.
+TEST(Sortie, TerrainOfExactlyThreeHundredAndTwentyRowsSeeksBeforeItsStart) {
+  struct Case {
+    uint16_t rows;
+    int exitCode;
+    size_t frames;
+  };
+  const Case cases[] = {{319, 0, 79}, {320, 100, 1}, {321, 0, 79}, {500, 0, 79}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.rows << " rows");
+    MiniDataOptions d;
+    d.terrainRows = c.rows;
+    RunOptions o;
+    o.dataDir = miniDir("terrain_rows", d);
+    o.script = "on-wait key Space\non-wait key P\non-wait key P\nframe 80\nclose\n";
+    const RunResult r = runGame(o);
+    EXPECT_EQ(r.exitCode, c.exitCode) << r.console;
+    EXPECT_EQ(r.trace.size(), c.frames);
+    if (c.exitCode == 100) {
+      EXPECT_EQ(traceField(r.trace.back(), "scrollRow"), 0);
+      EXPECT_NE(r.console.find("Runtime error 100 at 0F1E:0030."), std::string::npos) << r.console;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zx::test

@@ -45,6 +45,10 @@ uint8_t WaitKeyOrClick(platform::Machine& m, uint8_t mousePresent) {
   bool clicked = false;
   m.beginInputWait();
   for (;;) {
+    // New input arrives at the top of each pass, so the mouse read and the key check that follow
+    // see the same moment: a click and a key arriving together end the wait as a click, and the
+    // key stays in the console key buffer.
+    m.pump(platform::PumpKind::Wait);
     if (mousePresent) {
       uint8_t button = 0;
       int16_t x = 0, y = 0;
@@ -57,7 +61,7 @@ uint8_t WaitKeyOrClick(platform::Machine& m, uint8_t mousePresent) {
         clicked = true;
       }
     }
-    if (m.keyPressed() || clicked) break;
+    if (m.keyWaiting() || clicked) break;
   }
   if (!clicked) {
     result = m.readKey();

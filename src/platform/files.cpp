@@ -6,6 +6,7 @@
 
 #include <cerrno>
 
+#include "platform/dos_names.h"
 #include "platform/program_end.h"
 
 namespace zx::platform {
@@ -76,9 +77,18 @@ void Files::open(File& f, std::string_view name, bool text) {
   f.text_ = text;
   // Opened without waiting, so that a FIFO is seen for what it is: only a regular file is a
   // data file (a directory, a FIFO or a device answers as a file that can't be opened).
-  const int fd = ::open(pathOf(f.name_).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  constexpr int kOpenFlags = O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY;
+  int fd = ::open(pathOf(f.name_).c_str(), kOpenFlags);
+  int err = fd >= 0 ? 0 : errno;
+  if (fd < 0 && err == ENOENT) {
+    // Not there as written: the file whose name differs only in case, as DOS would find it.
+    if (const auto other = findIgnoringAsciiCase(pathOf(f.name_))) {
+      fd = ::open(other->c_str(), kOpenFlags);
+      if (fd < 0) err = errno;
+    }
+  }
   if (fd < 0) {
-    ioResult_ = ioErrorFromErrno(errno);
+    ioResult_ = ioErrorFromErrno(err);
     return;
   }
   struct stat st {};

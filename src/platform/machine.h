@@ -74,7 +74,10 @@ class Machine {
   void setTextColor(uint8_t colour) { text_.setColour(colour); }
   void writeText(std::string_view text);
   void writeLine(std::string_view text);
+  // Looks at the host's input, then says whether a key waits in the console key buffer.
   bool keyPressed();
+  // Whether a key waits in the console key buffer, without looking at the host's input.
+  bool keyWaiting() const { return keyboard_.keyWaiting(); }
   // The next key of the console key buffer, waiting for one: a character, or 0 then a scan code.
   uint8_t readKey();
 

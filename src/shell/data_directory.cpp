@@ -9,13 +9,18 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/dos_names.h"
 #include "shell/cli.h"
 
 namespace zx {
 
 namespace {
+// The terrain is found as the game will open it, whatever the case of its name.
 bool hasGameData(const std::string& dir) {
-  return access((dir + "/tt8.vcx").c_str(), R_OK) == 0;
+  const std::string terrain = dir + "/tt8.vcx";
+  if (access(terrain.c_str(), R_OK) == 0) return true;
+  const auto other = platform::findIgnoringAsciiCase(terrain);
+  return other && access(other->c_str(), R_OK) == 0;
 }
 
 // The data an installation keeps beside its program: ZX_DATA_FROM_BINDIR from the program's

@@ -40,10 +40,9 @@ uint32_t terrainOffset(int32_t row) {
 
 void advanceCounters(Sortie& so) {
   so.frameCounter = wrapInt16(so.frameCounter + 1);
-  if (so.frameNumber % 10 == 0) {
-    so.enemyTravel = wrapInt16(so.enemyTravel + 1);
-    if (so.enemyTravel > 200) so.enemyTravel = 1;
-  }
+  if (so.frameNumber % 10 == 0) so.enemyTravel = wrapInt16(so.enemyTravel + 1);
+  // The craft's drawings push the travel on as well: it goes back to 1 in every frame.
+  if (so.enemyTravel > 200) so.enemyTravel = 1;
   so.launcherTravel = wrapInt16(so.launcherTravel + 1);
   so.frameNumber = wrapInt16(so.frameNumber + 1);
   if (so.frameNumber > static_cast<int32_t>(terrainHeight(so))) so.frameNumber = 1;

@@ -97,7 +97,13 @@ void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
   outputs.pumpWav(m);
   const PumpPosition at = counter_.next(kind, m.framesPresented());
   const bool delivered = deliverDue(m, at);
-  if (kind != platform::PumpKind::Wait || delivered) return;
+  if (kind != platform::PumpKind::Wait) return;
+  // A wait's first poll gets only what is due: a key already in the console key buffer or a
+  // button already held ends the wait with no scripted event used. Scripted input answers a wait
+  // only once a whole pass of its loop has found nothing.
+  const bool firstPoll = !waitPassed_;
+  waitPassed_ = true;
+  if (delivered || firstPoll) return;
   // A recorded wait that asks for more than its recording had: the run went another way. The
   // wait's first poll may still be followed by the recorded ones of its later polls.
   if (!script_.timeline.empty() && script_.timeline.front().positioned) {

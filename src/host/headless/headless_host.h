@@ -23,7 +23,10 @@ class HeadlessHost : public platform::Host {
   }
   uint32_t timeOfDay() override;
   void pump(platform::Machine& m, platform::PumpKind kind) override;
-  void inputWaitBegins(platform::Machine& m) override { outputs.inputWaitBegins(m); }
+  void inputWaitBegins(platform::Machine& m) override {
+    waitPassed_ = false;
+    outputs.inputWaitBegins(m);
+  }
   void programEnds(platform::Machine& m, int) override { outputs.programEnds(m); }
 
   // True once a recorded event could not be delivered at its own moment (the run no longer
@@ -43,6 +46,9 @@ class HeadlessHost : public platform::Host {
   Script script_;
   PumpCounter counter_;
   bool diverged_ = false;
+  // The current wait for typed input has polled once and found nothing: from its next poll on it
+  // may be given scripted input.
+  bool waitPassed_ = false;
   uint32_t fps_;
   uint64_t clock_ = 0;
   uint64_t frameStart_ = 0;
