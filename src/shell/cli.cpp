@@ -1,6 +1,5 @@
 #include "shell/cli.h"
 
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>

@@ -48,44 +48,67 @@ void advanceCounters(Sortie& so) {
   if (so.frameNumber > static_cast<int32_t>(terrainHeight(so))) so.frameNumber = 1;
 }
 
-void runTargetExplosions(Sortie& so) {
-  Game& g = so.game;
-  if (so.anyTargetDestroyed) {
-    DrawSmokeOverTargets(so);
-    if (so.frameNumber % 100 == 0) {
-      DrawTargetBlast(so, so.targetBlastFrame, g.zoneTargets[so.lastTargetHit]);
-      PlayBlastNoise(so);
-      DrawTargetBlast(so, so.targetBlastFrame, g.zoneTargets[so.lastTargetHit]);
-    }
-    so.targetBlastFrame = static_cast<uint8_t>(so.targetBlastFrame + 1);
-    if (so.targetBlastFrame > 3) so.targetBlastFrame = 1;
-  }
-  if (so.targetBlastActive) {
-    DrawTargetBlast(so, so.targetBlastFrame, g.zoneTargets[so.lastTargetHit]);
-    so.targetBlastFrame = static_cast<uint8_t>(so.targetBlastFrame + 1);
-    if (so.targetBlastFrame > 3) so.targetBlastActive = 0;
-    PlayBlastNoise(so);
-  }
+// The terrain window, rows R to R + 199, read straight into the frame from where the previous
+// frame (or the start) left the terrain file.
+void readTerrainWindow(Sortie& so) {
+  auto& m = so.game.machine;
+  so.frameBuffer = m.allocateFrame();
+  so.terrainReadCount =
+      wrapUint16(m.files().readBlockCounted(so.terrain.file, so.frameBuffer, kWindowBytes));
 }
 
-void runClouds(Sortie& so) {
-  Game& g = so.game;
+void drawTargetBlastAgain(Sortie& so) {
+  DrawTargetBlast(so, so.targetBlastFrame, so.game.zoneTargets[so.lastTargetHit]);
+}
+
+// Smoke over every destroyed target in view, and every 100 frames the last target's explosion.
+void smokeOverDestroyedTargets(Sortie& so) {
+  if (!so.anyTargetDestroyed) return;
+  DrawSmokeOverTargets(so);
+  if (so.frameNumber % 100 == 0) {
+    drawTargetBlastAgain(so);
+    PlayBlastNoise(so);
+    drawTargetBlastAgain(so);
+  }
+  so.targetBlastFrame = static_cast<uint8_t>(so.targetBlastFrame + 1);
+  if (so.targetBlastFrame > 3) so.targetBlastFrame = 1;
+}
+
+// The explosion of a target just hit, three frames long.
+void explodeHitTarget(Sortie& so) {
+  if (!so.targetBlastActive) return;
+  drawTargetBlastAgain(so);
+  so.targetBlastFrame = static_cast<uint8_t>(so.targetBlastFrame + 1);
+  if (so.targetBlastFrame > 3) so.targetBlastActive = 0;
+  PlayBlastNoise(so);
+}
+
+// The enemy is drawn before the helicopter when its step is not smaller (it is farther away),
+// after it otherwise; never during a blast sequence.
+bool enemyIsFar(const Sortie& so) {
+  return so.enemyDepth + so.enemyDepthBias >= so.heliScale;
+}
+
+// Clouds drifting over the first stretch of the flight, 1 < R < 600.
+void driftCloudsLow(Sortie& so) {
   const int32_t r = so.scrollRow;
-  const int16_t low = wrapInt16(r);
-  if (r > 1 && r < 600) {
-    if (so.frameCounter == 200) so.launcherTravel = wrapInt16(so.launcherTravel + 2);
-    if (so.launcherTravel > 320) so.launcherTravel = 1;
-    if (so.frameCounter >= 320) so.frameCounter = 1;
-    so.artilleryLive = 0;
-    DrawClouds(so, 6, so.frameCounter, low);
-  }
-  if (r > 600 && r < 1200) {
-    if (so.frameCounter == 200)
-      so.launcherTravel = wrapInt16(so.launcherTravel + g.machine.random(20));
-    if (so.launcherTravel > 200) so.launcherTravel = 1;
-    if (so.frameCounter == 320) so.frameCounter = 1;
-    DrawClouds(so, 8, so.frameCounter, low);
-  }
+  if (!(r > 1 && r < 600)) return;
+  if (so.frameCounter == 200) so.launcherTravel = wrapInt16(so.launcherTravel + 2);
+  if (so.launcherTravel > 320) so.launcherTravel = 1;
+  if (so.frameCounter >= 320) so.frameCounter = 1;
+  so.artilleryLive = 0;
+  DrawClouds(so, 6, so.frameCounter, wrapInt16(r));
+}
+
+// Clouds drifting over the next stretch, 600 < R < 1,200.
+void driftCloudsHigh(Sortie& so) {
+  const int32_t r = so.scrollRow;
+  if (!(r > 600 && r < 1200)) return;
+  if (so.frameCounter == 200)
+    so.launcherTravel = wrapInt16(so.launcherTravel + so.game.machine.random(20));
+  if (so.launcherTravel > 200) so.launcherTravel = 1;
+  if (so.frameCounter == 320) so.frameCounter = 1;
+  DrawClouds(so, 8, so.frameCounter, wrapInt16(r));
 }
 
 void runLauncher(Sortie& so) {
@@ -102,36 +125,35 @@ void runLauncher(Sortie& so) {
   }
 }
 
-void runArtillery(Sortie& so) {
-  auto& m = so.game.machine;
-  const uint16_t h = terrainHeight(so);
-  auto rnd = [&m](uint16_t n) { return wrapInt16(m.random(n)); };
-  auto cloud = [&so](uint16_t s, int32_t a, int32_t b) {
-    DrawClouds(so, s, wrapInt16(a), wrapInt16(b));
-  };
-  if (so.scrollRow > 100 && so.scrollRow < 150) {
-    so.artilleryLive = 1;
-    // The random values are drawn in the order they are written.
-    int32_t a = so.heliNegY + rnd(80);
-    cloud(20, a, so.heliNegX + rnd(80));
-    a = so.heliNegY + rnd(60);
-    cloud(30, a, so.heliNegX + rnd(50));
-    a = so.heliNegY + rnd(50);
-    cloud(20, a, so.heliNegX + rnd(60));
-    so.artilleryLive = 0;
+int16_t randomTerm(Sortie& so, uint16_t n) {
+  return wrapInt16(so.game.machine.random(n));
+}
+
+// Three artillery puffs that can hit, puff k at base + Random(range) + term on each axis (row
+// term, column term); the random values are drawn in that order.
+void artilleryPuffs(Sortie& so, const int32_t (&terms)[3][2], const int32_t (&base)[2]) {
+  so.artilleryLive = 1;
+  constexpr uint16_t kSteps[3] = {20, 30, 20};
+  constexpr uint16_t ranges[3][2] = {{80, 80}, {60, 50}, {50, 60}};
+  for (int k = 0; k < 3; ++k) {
+    const int32_t a = base[0] + randomTerm(so, ranges[k][0]) + terms[k][0];
+    const int32_t b = base[1] + randomTerm(so, ranges[k][1]) + terms[k][1];
+    DrawClouds(so, kSteps[k], wrapInt16(a), wrapInt16(b));
   }
-  const uint16_t half = wrapUint16(h / 2u);
-  if (inWindow(so.scrollRow, wrapUint16(half - 300u), wrapUint16(half - 100u))) {
-    so.artilleryLive = 1;
-    int32_t a = rnd(80) + 80;
-    cloud(20, a, rnd(80) + 60);
-    a = rnd(60) + 60;
-    cloud(30, a, rnd(50) + 70);
-    a = rnd(50) + 40;
-    cloud(20, a, rnd(60) + 40);
-    so.artilleryLive = 0;
-  }
-  if (so.scrollRow > 300 && so.scrollRow < 350) FireFlak(so);
+  so.artilleryLive = 0;
+}
+
+// Artillery around the helicopter, 100 < R < 150.
+void artilleryNearHelicopter(Sortie& so) {
+  if (!(so.scrollRow > 100 && so.scrollRow < 150)) return;
+  artilleryPuffs(so, {{0, 0}, {0, 0}, {0, 0}}, {so.heliNegY, so.heliNegX});
+}
+
+// The barrage at fixed places, H div 2 - 300 < R < H div 2 - 100.
+void artilleryBarrage(Sortie& so) {
+  const uint16_t half = wrapUint16(terrainHeight(so) / 2u);
+  if (!inWindow(so.scrollRow, wrapUint16(half - 300u), wrapUint16(half - 100u))) return;
+  artilleryPuffs(so, {{80, 60}, {60, 70}, {40, 40}}, {0, 0});
 }
 
 void runBlastSequence(Sortie& so) {
@@ -223,32 +245,57 @@ void StartSortie(Sortie& so) {
   so.lostToArtillery = so.lostToCollision = so.lostToFlak = so.lostToMissile = 0;
 }
 
+// The frame's 24 steps, in their order. R is scrollRow; only steps 3, 20 and 21 move it.
 bool RunFrame(Sortie& so) {
   Game& g = so.game;
-  auto& m = g.machine;
+  // 1. The counters that pace the frame, the enemy and the launcher.
   advanceCounters(so);
-  so.frameBuffer = m.allocateFrame();
-  so.terrainReadCount =
-      wrapUint16(m.files().readBlockCounted(so.terrain.file, so.frameBuffer, kWindowBytes));
+  // 2. The terrain window into the frame.
+  readTerrainWindow(so);
+  // 3. The take-off zoom.
   if (so.takeoffPhase) TakeoffStep(so);
+  // 4. The missile or bomb, then the rockets.
   if (so.missileLive) AdvanceMissile(so);
   if (so.rocketsLive) AdvanceRockets(so);
-  runTargetExplosions(so);
+  // 5. Smoke over the destroyed targets.
+  smokeOverDestroyedTargets(so);
+  // 6. The explosion of a target just hit.
+  explodeHitTarget(so);
+  // 7. The noise of the blast sequence's first steps.
   if (so.blastSequence && so.crashStep < 25) PlayBlastNoise(so);
-  if (!so.blastSequence && so.enemyDepth + so.enemyDepthBias >= so.heliScale) RunEnemyWaves(so);
+  // 8. A far enemy, under the helicopter.
+  if (!so.blastSequence && enemyIsFar(so)) RunEnemyWaves(so);
+  // 9. The helicopter.
   AnimateAndDrawHelicopter(so);
-  runClouds(so);
+  // 10. and 11. Drifting clouds.
+  driftCloudsLow(so);
+  driftCloudsHigh(so);
+  // 12. The ground-to-air launcher.
   runLauncher(so);
-  if (!so.blastSequence && so.enemyDepth + so.enemyDepthBias < so.heliScale) RunEnemyWaves(so);
-  runArtillery(so);
+  // 13. A near enemy, over the helicopter.
+  if (!so.blastSequence && !enemyIsFar(so)) RunEnemyWaves(so);
+  // 14. Artillery around the helicopter.
+  artilleryNearHelicopter(so);
+  // 15. The artillery barrage.
+  artilleryBarrage(so);
+  // 16. Flak.
+  if (so.scrollRow > 300 && so.scrollRow < 350) FireFlak(so);
+  // 17. The gun.
   if (so.gunFiring) FireGunBurst(so);
+  // 18. The blast sequence, and after a loss the menu and a new take-off.
   runBlastSequence(so);
+  // 19. The frame onto the screen.
   present(so);
+  // 20. The terrain window moves.
   ScrollTerrain(so);
+  // 21. Steering.
   SteerHelicopter(so);
+  // 22. The key commands.
   if (g.keyboard.keyEventPending()) RunKeyCommands(so);
+  // 23. The terrain file to the next window.
   reposition(so);
   if (g.onFrameEnd) g.onFrameEnd(so);
+  // 24. The loop ends after Quit.
   return !g.quitRequested;
 }
 

@@ -12,7 +12,7 @@ void RunSortie(Game& game);
 
 // The parts of the game, for tests that drive the loop frame by frame.
 void StartSortie(Sortie& so);
-// One frame, steps 1 to 24; false when the loop ends after it.
+// One frame, its 24 steps; false when the loop ends after it.
 bool RunFrame(Sortie& so);
 void EndSortie(Sortie& so);
 
