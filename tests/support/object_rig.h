@@ -1,7 +1,6 @@
 // A game-loop record on a headless machine, for tests of one object routine (enemies, weapons,
-// targets, hazards, sound effects): picture files are
-// written into a fresh directory that is the current directory while the rig lives, and the
-// frame is a 65,536-byte buffer the routines draw into.
+// targets, hazards, sound effects): picture files are written into a fresh directory that the
+// machine opens its files from, and the frame is a 65,536-byte buffer the routines draw into.
 #pragma once
 
 #include <algorithm>
