@@ -5,6 +5,7 @@
 #include "support/game_run.h"
 #include "support/mini_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -149,12 +150,16 @@ TEST_F(DataDirTest, TracerHasItsCoreInTheColumnsTheGunReads) {
       EXPECT_NE(b[4 + static_cast<size_t>(row) * w + col], 0) << "row " << row << " col " << col;
 }
 
-TEST_F(DataDirTest, FullScreenPicturesAre320By200) {
+// The full-screen pictures are drawn over the screen with 0 skipped: a 0 would let the frame
+// under them show through (the live terrain through the title, the menu through the help).
+TEST_F(DataDirTest, FullScreenPicturesAre320By200AndOpaque) {
   for (const char* name : {"made.vcx", "title1.vcx", "HELP1.VCX"}) {
     Header hd;
     ASSERT_TRUE(vcxHeader(data / name, hd));
     EXPECT_EQ(hd.w, 320) << name;
     EXPECT_EQ(hd.h, 200) << name;
+    const std::vector<uint8_t> b = readBytes(data / name);
+    EXPECT_EQ(std::count(b.begin() + 4, b.end(), 0), 0) << name << " has transparent pixels";
   }
 }
 

@@ -55,7 +55,7 @@ void drawDebris(Image& img, double cx, double cy, double r0, double r1, int coun
     const double len = rng.between(6, 14);
     for (double t = 0; t < len; t += 0.5) {
       const double px = cx + (d0 + t) * dcos(a), py = cy + (d0 + t) * dsin(a);
-      const uint8_t c = t > len - 3 ? pal::kFire[13] : pal::kSmoke[2];
+      const uint8_t c = t > len - 3 ? pal::kFire[10] : pal::kSmoke[2];
       for (int oy = 0; oy < 3; ++oy)
         for (int ox = 0; ox < 3; ++ox)
           img.set(static_cast<int>(px) + ox - 1, static_cast<int>(py) + oy - 1, c);
