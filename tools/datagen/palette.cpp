@@ -94,7 +94,7 @@ PaletteBytes buildPalette() {
   put(p, 207, {30, 32, 36});
   put(p, 208, {6, 6, 10});
   // The player's helicopter: a cool light grey-blue no ground has, from navy shadows to white.
-  ramp(p, pal::kHeli, {{3, 5, 12}, {12, 17, 28}, {28, 36, 48}, {44, 50, 58}, {60, 63, 63}});
+  ramp(p, pal::kHeli, {{4, 6, 12}, {16, 21, 32}, {34, 41, 52}, {50, 55, 60}, {62, 63, 63}});
   ramp(p, pal::kCloud, {{30, 34, 40}, {44, 47, 52}, {55, 57, 60}, {63, 63, 63}});
   // Menu frame: a bevelled steel band, dark at both edges, bright in the middle.
   ramp(p, pal::kFrame,
