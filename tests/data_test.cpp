@@ -224,6 +224,44 @@ TEST_F(DataDirTest, ZoneFileHoldsTwentyTargetsOnTheTerrain) {
   }
 }
 
+// A target stands on something built for it: the colours inside its rectangle are not those of
+// the ground around it. Measured on the generated terrain: at most 35 % of a target's pixels
+// (a bridge, with the river's water) have a colour that is common (1 % or more) in the band 8
+// to 24 pixels around it; the same rectangles moved 90 or 150 rows onto open ground give 59 %
+// to 100 %.
+TEST_F(DataDirTest, TargetsStandOnTheirFeatures) {
+  const std::vector<uint8_t> t = readBytes(data / "tt8.vcx");
+  ASSERT_GE(t.size(), 4u);
+  const int rows = word(t, 2);
+  ASSERT_EQ(t.size(), 4u + 320u * rows);
+  auto at = [&](int x, int y) { return t[4 + static_cast<size_t>(y) * 320 + x]; };
+  const std::vector<uint8_t> z = readBytes(data / "tt8.zon");
+  ASSERT_GE(z.size(), 201u);
+  for (int k = 0; k < 20; ++k) {
+    SCOPED_TRACE("target " + std::to_string(k + 1));
+    const size_t rec = 1 + 10 * static_cast<size_t>(k);
+    const int left = word(z, rec), top = word(z, rec + 2), right = word(z, rec + 4),
+              bottom = word(z, rec + 6);
+    std::vector<int> ring(256, 0);
+    int ringPixels = 0;
+    for (int y = std::max(0, top - 24); y <= std::min(rows - 1, bottom + 24); ++y)
+      for (int x = std::max(0, left - 24); x <= std::min(319, right + 24); ++x) {
+        if (x >= left - 8 && x <= right + 8 && y >= top - 8 && y <= bottom + 8) continue;
+        ++ring[at(x, y)];
+        ++ringPixels;
+      }
+    int inside = 0, likeGround = 0;
+    for (int y = top + 1; y < bottom; ++y)
+      for (int x = left + 1; x < right; ++x) {
+        ++inside;
+        if (ring[at(x, y)] * 100 >= ringPixels) ++likeGround;
+      }
+    ASSERT_GT(inside, 0);
+    EXPECT_LT(likeGround * 2, inside)
+        << likeGround << " of " << inside << " pixels look like the ground around the target";
+  }
+}
+
 TEST_F(DataDirTest, ReadMeHasTheThreeColouredParts) {
   const std::vector<uint8_t> b = readBytes(data / "read.me");
   ASSERT_FALSE(b.empty());

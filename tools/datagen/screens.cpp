@@ -126,8 +126,8 @@ Image introPicture() {
 
 Image titlePicture(const Image& terrain) {
   Image img(kW, kH);
-  // A stretch of farmland and river, dimmed so that the name stands out.
-  const int row0 = 1060;
+  // A stretch of the forest and lakes, dimmed so that the name stands out.
+  const int row0 = 1860;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       const int steps = y < 70 ? 4 : 2;
