@@ -76,11 +76,13 @@ void drawRing(Image& img, double cx, double cy, double r, double width, uint32_t
 
 }  // namespace
 
-// The frames fill their picture: the blast sequence draws them at the enemy's depth step (about
-// 4 to 15), where a ball that left half the frame empty showed as a spark of a few pixels. The
-// first frames still grow from a flash to the full ball.
+// The frames fill their picture, as large as the band rule allows for the launcher's steps: the
+// blast sequence draws them at the enemy's depth step (about 4 to 15), where a ball that left
+// half of a smaller frame empty showed as a spark of a few pixels; at step 7 the ball is about
+// as wide as the helicopter at its usual step. The first frames still grow from a flash to the
+// full ball.
 Image explosion(int kind) {
-  const int size = 144;
+  const int size = 192;
   const double c = size / 2.0;
   Image img(size, size, 0);
   const uint32_t seed = 1000 + 37 * static_cast<uint32_t>(kind);
