@@ -572,6 +572,13 @@ class Builder {
           fillRect(g_, x0, y0, x1, y1, pal::kConcrete, 0.55, Kind::kBuilt, false);
           continue;
         }
+        // Towards the edges of the town the blocks thin out into houses in their gardens.
+        const int edge =
+            std::min(std::abs((y0 + y1) / 2 - kTownTop), std::abs((y0 + y1) / 2 - kTownBottom));
+        if (edge < 110) {
+          suburb(x0, y0, x1, y1, rng);
+          continue;
+        }
         const int use = (blockNo * 5 + rng.below(3)) % 8;
         if (use == 2)
           square(x0, y0, x1, y1, rng);
@@ -632,6 +639,28 @@ class Builder {
         x += w;
       }
     }
+  }
+
+  void suburb(int x0, int y0, int x1, int y1, Rng& rng) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (dryTown(x, y))
+          g_.set(x, y, pal::kGrass, 0.5 + 0.2 * (valueNoise(x, y, 5, 133) - 0.5), Kind::kGround);
+    for (int k = 0; k < 4; ++k) {
+      const bool across = rng.below(2) == 0;
+      const int w = across ? 10 : 14, h = across ? 14 : 10;
+      const int x = rng.range(x0 + 2, std::max(x0 + 2, x1 - w - 2));
+      const int y = rng.range(y0 + 2, std::max(y0 + 2, y1 - h - 2));
+      if (!blockFree(x - 2, y - 2, x + w + 2, y + h + 2)) continue;
+      bool taken = false;
+      for (int yy = y - 3; yy <= y + h + 3; ++yy)
+        for (int xx = x - 3; xx <= x + w + 3; ++xx)
+          taken = taken || g_.kind(xx, yy) == Kind::kBuilt;
+      if (taken) continue;
+      house(g_, x, y, w, h, rng.below(4) ? pal::kRoof : pal::kGrey, across);
+    }
+    for (int k = 0; k < 3; ++k)
+      townTree(rng.range(x0 + 4, x1 - 4), rng.range(y0 + 4, y1 - 4), rng.between(3.0, 4.5));
   }
 
   void square(int x0, int y0, int x1, int y1, Rng& rng) {
