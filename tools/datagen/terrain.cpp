@@ -1217,7 +1217,8 @@ class Builder {
     for (int y = y0 + 14; y <= y0 + 26; ++y)
       for (int x = x0 + 1; x <= shore - 5; ++x) {
         const double u = (x - x0 - 1.0) / std::max(1, shore - 6 - x0), w = (y - y0 - 20) / 6.5;
-        if (w * w > 1 - std::pow(std::max(0.0, u * 2 - 1), 4)) continue;
+        const double bow = std::max(0.0, u * 2 - 1), bow2 = bow * bow;
+        if (w * w > 1 - bow2 * bow2) continue;
         g_.set(x, y, pal::kGrey, 0.55 - 0.2 * w, Kind::kBuilt, true);
       }
     block(g_, shore - 14, y0 + 17, 6, 7, pal::kConcrete, 0.8);
