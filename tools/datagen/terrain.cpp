@@ -659,8 +659,7 @@ class Builder {
       if (taken) continue;
       house(g_, x, y, w, h, rng.below(4) ? pal::kRoof : pal::kGrey, across);
     }
-    for (int k = 0; k < 3; ++k)
-      townTree(rng.range(x0 + 4, x1 - 4), rng.range(y0 + 4, y1 - 4), rng.between(3.0, 4.5));
+    for (int k = 0; k < 3; ++k) randomTree(x0, y0, x1, y1, 3.0, 4.5, rng);
   }
 
   void square(int x0, int y0, int x1, int y1, Rng& rng) {
@@ -687,8 +686,15 @@ class Builder {
         if (g_.kind(x, y) != Kind::kWater && g_.kind(x, y) != Kind::kBank &&
             g_.kind(x, y) != Kind::kRoad && inTown(x, y))
           g_.set(x, y, pal::kGrass, 0.5 + 0.15 * (valueNoise(x, y, 6, 132) - 0.5), Kind::kGround);
-    for (int k = 0; k < 9; ++k)
-      townTree(rng.range(x0 + 4, x1 - 4), rng.range(y0 + 4, y1 - 4), rng.between(3.5, 5.5));
+    for (int k = 0; k < 9; ++k) randomTree(x0, y0, x1, y1, 3.5, 5.5, rng);
+  }
+
+  // A tree somewhere in a block (the random numbers drawn in a fixed order, so that every
+  // compiler gives the same picture).
+  void randomTree(int x0, int y0, int x1, int y1, double rMin, double rMax, Rng& rng) {
+    const int x = rng.range(x0 + 4, x1 - 4);
+    const int y = rng.range(y0 + 4, y1 - 4);
+    townTree(x, y, rng.between(rMin, rMax));
   }
 
   void townTree(int cx, int cy, double r) {
