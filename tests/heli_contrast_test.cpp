@@ -142,12 +142,12 @@ TEST(HeliContrast, TheHelicopterStandsOutFromTheGroundEverywhere) {
   std::map<long, std::string> lineOf;
   for (const std::string& line : run.trace) lineOf[test::traceField(line, "frame")] = line;
 
-  // Set from a first measurement of this flight. The earlier grey-green helicopter with its thin
-  // outline, over the earlier farmland and forest: 58 over the lap at step 8, its worst shots 44
-  // at step 8 and 30 at step 34. The helicopter with the thick dark outline, the light body and
-  // the pale rotor disc, over the regions: 85 over the lap, its worst shots 72 at step 8 (over
-  // the forest) and 65 at the other steps. So: above 60 in every shot and above 75 over the
-  // whole flight (the earlier art fails both).
+  // Set from a first measurement of this flight (ZX_CONTRAST_REPORT=1 prints it). The earlier
+  // grey-green helicopter with its thin outline, over the earlier farmland and forest: 57 over
+  // the whole flight, its worst shots 44 at step 8 and 30 at step 34. The helicopter with the
+  // thick dark outline, the light body and the pale rotor disc, over the regions: 84 over the
+  // whole flight, its worst shots 72 at step 8 (over the forest) and 65 at the other steps. So:
+  // above 60 in every shot and above 75 over the whole flight (the earlier art fails both).
   constexpr double kEveryShot = 60, kWholeFlight = 75;
   double sum = 0;
   int matched = 0, measured = 0;
@@ -198,6 +198,8 @@ TEST(HeliContrast, TheHelicopterStandsOutFromTheGroundEverywhere) {
   EXPECT_GE(measured, static_cast<int>(shots.size()) * 3 / 4) << "shots without the helicopter";
   // The lap reached every stretch of the terrain and every step from 2 to 34.
   ASSERT_GT(matched, 0);
+  if (std::getenv("ZX_CONTRAST_REPORT"))
+    std::printf("whole flight: %d pixels, mean luma difference %.1f\n", matched, sum / matched);
   EXPECT_GE(sum / matched, kWholeFlight);
   EXPECT_TRUE(steps.count(2) && steps.count(8) && steps.count(34) && steps.count(4));
   // Every 600 rows of the repeating landscape (the last 320 rows repeat the first) has a shot.

@@ -91,6 +91,8 @@ constexpr double kDryBed[7] = {0, 0, 0, 0, 0, 1, 0};
 constexpr double kDelta[7] = {1, 0, 0, 0, 0, 0, 0};
 constexpr double kSeaReach[7] = {1, 0, 0, 0, 0, 0, 0};
 constexpr double kRelief[7] = {8, 5, 22, 9, 9, 6, 0};
+constexpr double kHighlands[7] = {0, 0, 1, 0, 0, 0, 0};
+constexpr double kWoods[7] = {0.62, 0.64, 0.6, 0.3, 0.55, 2, 2};
 
 double riverHalfWidth(double y) {
   return (13 + 4 * wave(y, 11, 0.5) + 3 * wave(y, 5, 2.0)) * perRegion(y, kRiverWidth);
@@ -432,9 +434,12 @@ class Builder {
           case Region::kRocky: {
             const double e = elevation(x, y);
             const double patchy = fbm(x, y, 9, 2, 24, 0, kP);
-            if (e > 0.6 + 0.08 * (patchy - 0.5))
+            // The snow line rises towards the hills' borders, so that snow lies only on the
+            // heights well inside them.
+            const double snowLine = 0.6 + 0.3 * (1 - perRegion(y, kHighlands, 130));
+            if (e > snowLine + 0.08 * (patchy - 0.5))
               g_.set(x, y, pal::kCloud, 0.45 + 0.5 * (patchy - 0.5) + 2 * (e - 0.6), Kind::kGround);
-            else if (e > 0.56 && patchy > 0.55)
+            else if (e > snowLine - 0.04 && patchy > 0.55)
               g_.set(x, y, pal::kCloud, 0.25 + 0.3 * (patchy - 0.55), Kind::kGround);
             else if (e < 0.38 && m > 0.55)
               g_.set(x, y, pal::kGrass, 0.25 + 0.3 * (n - 0.5), Kind::kGround);
@@ -771,22 +776,13 @@ class Builder {
   }
 
   // Forest where the land is wet: tree crowns on a jittered grid, each with its shadow.
-  // How wet the ground must be for woods, by region.
+  // How wet the ground must be for woods, by region, blended over the borders so that the
+  // woods thin out or thicken gradually; in the hills only the valleys are wooded.
   double woodsAbove(int x, int y) const {
-    switch (region(x, y)) {
-      case Region::kForest:
-        return 0.3;
-      case Region::kMarsh:
-        return 0.64;
-      case Region::kRocky:
-        return elevation(x, y) < 0.38 ? 0.6 : 2;
-      case Region::kCoast:
-        return 0.62;
-      case Region::kFarm:
-        return 0.55;
-      default:
-        return 2;
-    }
+    const Region r = region(x, y);
+    if (r == Region::kDry || r == Region::kTown) return 2;
+    if (r == Region::kRocky && elevation(x, y) >= 0.38) return 2;
+    return perRegion(y, kWoods, 120);
   }
 
   void forest() {
