@@ -18,6 +18,7 @@
 #include "host/sdl/present_stats.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
+#include "host/sdl/timing_log.h"
 #include "host/sdl/view_geometry.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
@@ -63,7 +64,7 @@ class SdlHost final : public SdlHostBase {
   bool open(std::string& error);
 
   uint64_t nowTicks() override { return clock_.now(); }
-  void sleepUntil(uint64_t tick) override { clock_.sleepUntil(tick); }
+  void sleepUntil(uint64_t tick) override;
   uint32_t timeOfDay() override { return clock_.timeOfDay(); }
   void pump(platform::Machine& m, PumpKind kind) override;
   void inputWaitBegins(platform::Machine& m) override { outputs.inputWaitBegins(m); }
@@ -101,6 +102,7 @@ class SdlHost final : public SdlHostBase {
   ScancodeKeyMap keys_;
   PointerMotion motion_;
   PresentStats stats_;
+  TimingLog timing_;
 
   // What was shown last, to leave out presents that would show the same again.
   std::array<uint32_t, 256> colours_{};
@@ -233,7 +235,17 @@ void SdlHost::paceFrame() {
   if (options_.fps == 0) return;
   const uint64_t now = clock_.now();
   frameStart_ = platform::nextFrameStart(frameStart_, now, options_.fps, kClockTicksPerSecond);
-  if (frameStart_ > now) clock_.sleepUntil(frameStart_);  // on time: the cadence stays exact
+  if (frameStart_ > now) sleepUntil(frameStart_);  // on time: the cadence stays exact
+}
+
+void SdlHost::sleepUntil(uint64_t tick) {
+  if (!timing_.enabled()) {
+    clock_.sleepUntil(tick);
+    return;
+  }
+  if (clock_.now() >= tick) return;
+  clock_.sleepUntil(tick);
+  timing_.sleepEnded(platform::nanosecondsFromTicks(clock_.now() - tick));
 }
 
 void SdlHost::present(platform::Machine& m, bool always) {
@@ -276,6 +288,7 @@ void SdlHost::present(platform::Machine& m, bool always) {
   windowChanged_ = false;
   lastPresent_ = clock_.now();
   stats_.end(sample, graphics);
+  timing_.present(always);
 }
 
 void SdlHost::handleEvents(platform::Machine& m, int waitMs) {
@@ -348,6 +361,7 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
 void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
   const int sc = e.keysym.scancode;
   const bool down = e.type == SDL_KEYDOWN;
+  if (down && !e.repeat) timing_.key();
   if (sc < 0 || sc >= ScancodeKeyMap::kScancodes) return;
   if (!down && keptKeys_.test(static_cast<size_t>(sc))) {
     keptKeys_.reset(static_cast<size_t>(sc));
@@ -534,6 +548,7 @@ void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
   }
   outputs.programEnds(m);
   stats_.report();
+  timing_.write();
 }
 
 }  // namespace
