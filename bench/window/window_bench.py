@@ -27,6 +27,7 @@ import sys
 import tempfile
 import time
 import math
+import random
 
 CLOCK = time.CLOCK_MONOTONIC
 
@@ -89,22 +90,29 @@ def task_cpu_ns(pid):
                 run_ns = int(f.read().split()[0])
             with open(f"/proc/{pid}/task/{tid}/comm") as f:
                 name = f.read().strip()
+            switches = 0
+            with open(f"/proc/{pid}/task/{tid}/status") as f:
+                for line in f:
+                    if line.startswith(("voluntary_ctxt_switches", "nonvoluntary_ctxt_switches")):
+                        switches += int(line.split()[1])
         except OSError:
             continue
-        out[tid] = (name, run_ns)
+        out[tid] = (name, run_ns, switches)
     return out
 
 
 def cpu_between(before, after, seconds):
-    """% of one core over the stretch, in all and by thread name."""
+    """% of one core over the stretch, in all and by thread name; wake-ups a second by thread."""
     by_name = {}
+    wakes = {}
     total = 0
-    for tid, (name, ns) in after.items():
-        d = ns - before.get(tid, (name, 0))[1]
-        total += d
-        by_name[name] = by_name.get(name, 0) + d
+    for tid, (name, ns, sw) in after.items():
+        _, ns0, sw0 = before.get(tid, (name, 0, 0))
+        total += ns - ns0
+        by_name[name] = by_name.get(name, 0) + ns - ns0
+        wakes[name] = wakes.get(name, 0) + (sw - sw0) / seconds
     pct = lambda ns: 100.0 * ns / 1e9 / seconds
-    return pct(total), {n: pct(v) for n, v in by_name.items()}
+    return pct(total), {n: pct(v) for n, v in by_name.items()}, wakes
 
 
 def peak_rss_kib(pid):
@@ -161,7 +169,7 @@ def one_run(args, display, run_dir):
         x.tap("space")  # the title picture
         time.sleep(1.5)  # the rest of the take-off
 
-        # Flight: the pointer circles, one motion every 1/60 s; once a second P, which the
+        # Flight: the pointer circles, one motion every 1/60 s; about once a second P, which the
         # game ignores in flight and which plays again after a loss. The CPU is read every half
         # second; the half seconds with the game loop's frames in them count as flight.
         keys_flight = []
@@ -172,6 +180,7 @@ def one_run(args, display, run_dir):
         next_key = t0 + int(0.5e9)
         next_sample = t0 + int(0.5e9)
         release = 0
+        pace = random.Random(20)
         while now_ns() < end:
             a = step * 2 * math.pi / 120.0  # a circle every 2 s
             x.move(int(round(6 * math.cos(a))), int(round(6 * math.sin(a))))
@@ -180,7 +189,7 @@ def one_run(args, display, run_dir):
             if t >= next_key:
                 keys_flight.append(x.key("p", True))
                 release = t + int(0.1e9)
-                next_key += int(1e9)
+                next_key += int(pace.uniform(0.8e9, 1.2e9))  # at every phase of a frame
             elif release and t >= release:
                 x.key("p", False)
                 release = 0
@@ -233,11 +242,12 @@ def one_run(args, display, run_dir):
         n = len([t for t in log["frame"] if ta <= t < tb])
         if n >= 0.9 * fps * (tb - ta) / 1e9:
             spans.append((ta, tb))
-            for tid, (name, ns) in cb.items():
-                d = ns - ca.get(tid, (name, 0))[1]
-                after[tid] = (name, after.get(tid, (name, 0))[1] + d)
+            for tid, (name, ns, sw) in cb.items():
+                _, ns0, sw0 = ca.get(tid, (name, 0, 0))
+                _, ns1, sw1 = after.get(tid, (name, 0, 0))
+                after[tid] = (name, ns1 + ns - ns0, sw1 + sw - sw0)
     flight_s = sum(tb - ta for ta, tb in spans) / 1e9
-    r["flight"] = cpu_between(before, after, flight_s) if flight_s > 0 else (float("nan"), {})
+    r["flight"] = cpu_between(before, after, flight_s) if flight_s > 0 else (float("nan"), {}, {})
     r["flight_s"] = flight_s
     inside = lambda t: any(ta <= t < tb for ta, tb in spans)
     frames = [t for t in log["frame"] if inside(t)]
@@ -269,6 +279,8 @@ def summary(r):
         "flight CPU %": r["flight"][0],
         "menu CPU %": r["menu"][0],
         "text screen CPU %": r["text"][0],
+        "flight wake-ups/s": sum(r["flight"][2].values()),
+        "menu wake-ups/s": sum(r["menu"][2].values()),
         "seconds of flight": r["flight_s"],
         "frames/s": r["frames"] / r["flight_s"] if r["flight_s"] else float("nan"),
         "frame interval median ms": percentile(iv, 0.5),
@@ -289,9 +301,10 @@ def summary(r):
 
 
 def threads_line(cpu):
-    total, by = cpu
+    total, by, wakes = cpu
     top = sorted(by.items(), key=lambda kv: -kv[1])[:4]
-    return f"{total:.3f} % (" + ", ".join(f"{n} {v:.3f}" for n, v in top) + ")"
+    return (f"{total:.3f} % of a core (" + ", ".join(f"{n} {v:.3f}" for n, v in top) +
+            "); wake-ups/s: " + ", ".join(f"{n} {wakes[n]:.0f}" for n, _ in top))
 
 
 def main():

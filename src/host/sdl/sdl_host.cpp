@@ -18,6 +18,7 @@
 #include "host/sdl/present_stats.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
+#include "host/sdl/shown_text.h"
 #include "host/sdl/timing_log.h"
 #include "host/sdl/view_geometry.h"
 #include "platform/machine.h"
@@ -30,9 +31,10 @@ namespace {
 using platform::kClockTicksPerSecond;
 using platform::PumpKind;
 
-// While the program waits for typed input it polls in a loop: each pump blocks on the window's
-// events for up to this long, so the loop doesn't keep a core busy.
-constexpr int kWaitEventMs = 10;
+// While the program waits for typed input it polls in a loop: each pump sleeps on the window's
+// events for up to this long, so a waiting program wakes only for its input (and a signal ends
+// the wait within this time).
+constexpr int kWaitEventMs = 250;
 // Pictures shown during waits and timed pauses, at most this many a second.
 constexpr uint64_t kIdlePresentTicks = kClockTicksPerSecond / 60;
 // The stick steers for at most this long per pump, so a stall (a window being dragged) doesn't
@@ -112,7 +114,7 @@ class SdlHost final : public SdlHostBase {
   Shown shown_ = Shown::Unknown;
   std::vector<uint32_t> text_ =
       std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
-  std::vector<uint32_t> shownText_;
+  ShownText shownText_;
   bool windowChanged_ = true;  // the window needs a picture even if the screen is unchanged
   uint64_t lastPresent_ = 0;
 
@@ -216,10 +218,21 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
       handleEvents(m, 0);
       break;
     case PumpKind::Wait:
-    case PumpKind::Delay:
-      if (clock_.now() - lastPresent_ >= kIdlePresentTicks) present(m, false);
-      handleEvents(m, kind == PumpKind::Wait ? kWaitEventMs : 0);
+    case PumpKind::Delay: {
+      const uint64_t sincePresent = clock_.now() - lastPresent_;
+      const bool due = sincePresent >= kIdlePresentTicks;
+      if (due) present(m, false);
+      int waitMs = 0;
+      if (kind == PumpKind::Wait) {
+        // A picture held back by the rate of idle presents wakes the wait when it is due.
+        waitMs = due ? kWaitEventMs
+                     : static_cast<int>(
+                           ((kIdlePresentTicks - sincePresent) * 1000 + kClockTicksPerSecond - 1) /
+                           kClockTicksPerSecond);
+      }
+      handleEvents(m, waitMs);
       break;
+    }
     case PumpKind::Poll:
       handleEvents(m, 0);
       break;
@@ -272,15 +285,15 @@ void SdlHost::present(platform::Machine& m, bool always) {
       }
     }
   } else {
-    platform::renderText(
-        m.text(), std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
-                      text_.data(), text_.size()));
-    const bool same = shown_ == Shown::Text && text_ == shownText_;
+    if (shown_ != Shown::Text) shownText_.forget();
+    const bool same = !shownText_.changed(m.text());
     picture = {platform::kTextPixelWidth, platform::kTextPixelHeight, text_.data(), nullptr,
                nullptr};
     if (!always && same && !windowChanged_) return;
     if (!same) {
-      shownText_ = text_;
+      platform::renderText(
+          m.text(), std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
+                        text_.data(), text_.size()));
       shown_ = Shown::Text;
     }
   }
