@@ -131,12 +131,12 @@ def percentile(values, p):
 
 
 def read_log(path):
-    log = {"present": [], "frame": [], "key": [], "sleep": []}
+    log = {"present": [], "frame": [], "key": [], "sleep": [], "pace": []}
     with open(path) as f:
         for line in f:
             w = line.split()
-            if w[0] == "sleep":
-                log["sleep"].append((int(w[1]), int(w[2])))
+            if w[0] in ("sleep", "pace"):
+                log[w[0]].append((int(w[1]), int(w[2])))
             elif w[0] in log:
                 log[w[0]].append(int(w[1]))
     return log
@@ -254,7 +254,14 @@ def one_run(args, display, run_dir):
     r["frames"] = len(frames)
     r["intervals_ms"] = [(b - a) / 1e6 for a, b in zip(frames, frames[1:])
                          if inside(a) and inside(b) and b - a < 0.5e9]
+    r["pace_late_us"] = [late / 1e3 for t, late in log["pace"] if inside(t)]
     r["sleep_late_us"] = [late / 1e3 for t, late in log["sleep"] if inside(t)]
+    # The frame clock's own cadence: the moments its sleeps ended, one frame period apart when
+    # the frame between them was on time (the game's sound effects wait 2 to 20 ms inside some
+    # frames; the frame after a late one starts at once, without a sleep).
+    paced = [t for t, _ in log["pace"] if inside(t)]
+    r["paced_intervals_ms"] = [(b - a) / 1e6 for a, b in zip(paced, paced[1:])
+                               if b - a < 1.5e9 / fps]
     lat = []
     for k in r["keys_flight"]:
         if not inside(k):
@@ -287,9 +294,14 @@ def summary(r):
         "frame interval p1 ms": percentile(iv, 0.01),
         "frame interval p99 ms": percentile(iv, 0.99),
         "frame interval max ms": max(iv) if iv else float("nan"),
-        "sleep late median us": percentile(r["sleep_late_us"], 0.5),
-        "sleep late p99 us": percentile(r["sleep_late_us"], 0.99),
-        "sleeps/s in flight": len(r["sleep_late_us"]) / r["flight_s"] if r["flight_s"] else float("nan"),
+        "frame clock: sleeps ended apart p1 ms": percentile(r["paced_intervals_ms"], 0.01),
+        "frame clock: sleeps ended apart median ms": percentile(r["paced_intervals_ms"], 0.5),
+        "frame clock: sleeps ended apart p99 ms": percentile(r["paced_intervals_ms"], 0.99),
+        "frame clock late median us": percentile(r["pace_late_us"], 0.5),
+        "frame clock late p99 us": percentile(r["pace_late_us"], 0.99),
+        "timed waits/s in flight": len(r["sleep_late_us"]) / r["flight_s"]
+                                   if r["flight_s"] else float("nan"),
+        "timed waits late median us": percentile(r["sleep_late_us"], 0.5),
         "key to picture median ms": percentile(r["key_to_picture_ms"], 0.5),
         "key to read at menu median ms": percentile(r["key_to_read_ms"], 0.5),
         "key to read at menu max ms": max(r["key_to_read_ms"]) if r["key_to_read_ms"] else float("nan"),

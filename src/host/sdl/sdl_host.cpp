@@ -78,6 +78,8 @@ class SdlHost final : public SdlHostBase {
   // Shows the screen; `always` false skips a picture identical to the one shown last.
   void present(platform::Machine& m, bool always);
   void paceFrame();
+  // Sleeps until `tick`, noting how late it woke in the timing log (`pace`: the frame clock).
+  void sleepLogged(uint64_t tick, bool pace);
   void handleEvents(platform::Machine& m, int waitMs);
   void handleEvent(platform::Machine& m, const SDL_Event& e);
   void handleKey(platform::Machine& m, const SDL_KeyboardEvent& e);
@@ -248,17 +250,21 @@ void SdlHost::paceFrame() {
   if (options_.fps == 0) return;
   const uint64_t now = clock_.now();
   frameStart_ = platform::nextFrameStart(frameStart_, now, options_.fps, kClockTicksPerSecond);
-  if (frameStart_ > now) sleepUntil(frameStart_);  // on time: the cadence stays exact
+  if (frameStart_ > now) sleepLogged(frameStart_, true);  // on time: the cadence stays exact
 }
 
 void SdlHost::sleepUntil(uint64_t tick) {
+  sleepLogged(tick, false);
+}
+
+void SdlHost::sleepLogged(uint64_t tick, bool pace) {
   if (!timing_.enabled()) {
     clock_.sleepUntil(tick);
     return;
   }
   if (clock_.now() >= tick) return;
   clock_.sleepUntil(tick);
-  timing_.sleepEnded(platform::nanosecondsFromTicks(clock_.now() - tick));
+  timing_.sleepEnded(platform::nanosecondsFromTicks(clock_.now() - tick), pace);
 }
 
 void SdlHost::present(platform::Machine& m, bool always) {

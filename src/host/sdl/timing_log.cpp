@@ -25,8 +25,8 @@ void TimingLog::key() {
   if (enabled()) entries_.push_back({Kind::Key, monotonicNs(), 0});
 }
 
-void TimingLog::sleepEnded(uint64_t lateNs) {
-  if (enabled()) entries_.push_back({Kind::Sleep, monotonicNs(), lateNs});
+void TimingLog::sleepEnded(uint64_t lateNs, bool pace) {
+  if (enabled()) entries_.push_back({pace ? Kind::Pace : Kind::Sleep, monotonicNs(), lateNs});
 }
 
 void TimingLog::write() const {
@@ -36,10 +36,11 @@ void TimingLog::write() const {
     std::fprintf(stderr, "zephraxon: cannot write the timing log %s\n", path_.c_str());
     return;
   }
-  static constexpr const char* kWords[] = {"present", "frame", "key", "sleep"};
+  static constexpr const char* kWords[] = {"present", "frame", "key", "sleep", "pace"};
   for (const Entry& e : entries_) {
-    if (e.kind == Kind::Sleep) {
-      std::fprintf(f, "sleep %llu %llu\n", static_cast<unsigned long long>(e.ns),
+    if (e.kind == Kind::Sleep || e.kind == Kind::Pace) {
+      std::fprintf(f, "%s %llu %llu\n", kWords[static_cast<int>(e.kind)],
+                   static_cast<unsigned long long>(e.ns),
                    static_cast<unsigned long long>(e.lateNs));
     } else {
       std::fprintf(f, "%s %llu\n", kWords[static_cast<int>(e.kind)],

@@ -6,7 +6,8 @@
 //   present NS        a picture was sent to the window (NS: when the send ended)
 //   frame NS          the same, for a frame of the game loop
 //   key NS            a key press was read from the window's events
-//   sleep NS LATE_NS  a sleep until a tick ended at NS, LATE_NS after that tick
+//   pace NS LATE_NS   the frame clock's sleep to the next frame ended at NS, LATE_NS after its tick
+//   sleep NS LATE_NS  the same for any other sleep (the program's timed waits)
 //
 // Without the variable nothing is kept.
 #pragma once
@@ -25,12 +26,12 @@ class TimingLog {
   static uint64_t monotonicNs();
   void present(bool frame);
   void key();
-  void sleepEnded(uint64_t lateNs);
+  void sleepEnded(uint64_t lateNs, bool pace);
   // Writes the file; a failure is reported on standard error.
   void write() const;
 
  private:
-  enum class Kind : uint8_t { Present, Frame, Key, Sleep };
+  enum class Kind : uint8_t { Present, Frame, Key, Sleep, Pace };
   struct Entry {
     Kind kind;
     uint64_t ns;
