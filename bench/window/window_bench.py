@@ -21,6 +21,7 @@ import argparse
 import ctypes
 import os
 import shutil
+import signal
 import statistics
 import subprocess
 import sys
@@ -333,6 +334,8 @@ def main():
     ap.add_argument("--audio", default="dummy", help="SDL_AUDIODRIVER for the run")
     ap.add_argument("game_args", nargs="*", help="after --: arguments for the game")
     args = ap.parse_args()
+    # Stopped from outside (CI's time limit): the game is stopped too, on the way out.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
 
     results = []
     for n in range(args.runs):

@@ -32,7 +32,9 @@ fi
 Xvfb ":$num" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
 openbox_pid=""
+bench_pid=""
 cleanup() {
+  [[ -n "$bench_pid" ]] && kill "$bench_pid" 2>/dev/null || true
   [[ -n "$openbox_pid" ]] && kill "$openbox_pid" 2>/dev/null || true
   kill "$xvfb" 2>/dev/null || true
   wait 2>/dev/null || true
@@ -46,4 +48,7 @@ DISPLAY=":$num" openbox >/dev/null 2>&1 &
 openbox_pid=$!
 sleep 1
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg)"
-python3 "$here/window_bench.py" --binary "$build/src/zephraxon" --data "$build/data" --display ":$num" "$@"
+python3 "$here/window_bench.py" --binary "$build/src/zephraxon" --data "$build/data" \
+  --display ":$num" "$@" &
+bench_pid=$!
+wait "$bench_pid"
