@@ -5,6 +5,7 @@
 #include "support/game_run.h"
 #include "support/mini_data.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -149,12 +150,16 @@ TEST_F(DataDirTest, TracerHasItsCoreInTheColumnsTheGunReads) {
       EXPECT_NE(b[4 + static_cast<size_t>(row) * w + col], 0) << "row " << row << " col " << col;
 }
 
-TEST_F(DataDirTest, FullScreenPicturesAre320By200) {
+// The full-screen pictures are drawn over the screen with 0 skipped: a 0 would let the frame
+// under them show through (the live terrain through the title, the menu through the help).
+TEST_F(DataDirTest, FullScreenPicturesAre320By200AndOpaque) {
   for (const char* name : {"made.vcx", "title1.vcx", "HELP1.VCX"}) {
     Header hd;
     ASSERT_TRUE(vcxHeader(data / name, hd));
     EXPECT_EQ(hd.w, 320) << name;
     EXPECT_EQ(hd.h, 200) << name;
+    const std::vector<uint8_t> b = readBytes(data / name);
+    EXPECT_EQ(std::count(b.begin() + 4, b.end(), 0), 0) << name << " has transparent pixels";
   }
 }
 
@@ -216,6 +221,44 @@ TEST_F(DataDirTest, ZoneFileHoldsTwentyTargetsOnTheTerrain) {
     // Something a missile can find: wide and tall enough for a point strictly inside.
     EXPECT_GE(right - left, 8);
     EXPECT_GE(bottom - top, 8);
+  }
+}
+
+// A target stands on something built for it: the colours inside its rectangle are not those of
+// the ground around it. Measured on the generated terrain: at most 35 % of a target's pixels
+// (a bridge, with the river's water) have a colour that is common (1 % or more) in the band 8
+// to 24 pixels around it; the same rectangles moved 90 or 150 rows onto open ground give 59 %
+// to 100 %.
+TEST_F(DataDirTest, TargetsStandOnTheirFeatures) {
+  const std::vector<uint8_t> t = readBytes(data / "tt8.vcx");
+  ASSERT_GE(t.size(), 4u);
+  const int rows = word(t, 2);
+  ASSERT_EQ(t.size(), 4u + 320u * rows);
+  auto at = [&](int x, int y) { return t[4 + static_cast<size_t>(y) * 320 + x]; };
+  const std::vector<uint8_t> z = readBytes(data / "tt8.zon");
+  ASSERT_GE(z.size(), 201u);
+  for (int k = 0; k < 20; ++k) {
+    SCOPED_TRACE("target " + std::to_string(k + 1));
+    const size_t rec = 1 + 10 * static_cast<size_t>(k);
+    const int left = word(z, rec), top = word(z, rec + 2), right = word(z, rec + 4),
+              bottom = word(z, rec + 6);
+    std::vector<int> ring(256, 0);
+    int ringPixels = 0;
+    for (int y = std::max(0, top - 24); y <= std::min(rows - 1, bottom + 24); ++y)
+      for (int x = std::max(0, left - 24); x <= std::min(319, right + 24); ++x) {
+        if (x >= left - 8 && x <= right + 8 && y >= top - 8 && y <= bottom + 8) continue;
+        ++ring[at(x, y)];
+        ++ringPixels;
+      }
+    int inside = 0, likeGround = 0;
+    for (int y = top + 1; y < bottom; ++y)
+      for (int x = left + 1; x < right; ++x) {
+        ++inside;
+        if (ring[at(x, y)] * 100 >= ringPixels) ++likeGround;
+      }
+    ASSERT_GT(inside, 0);
+    EXPECT_LT(likeGround * 2, inside)
+        << likeGround << " of " << inside << " pixels look like the ground around the target";
   }
 }
 

@@ -1,43 +1,38 @@
 #include "platform/real_clock.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <ctime>
-#include <thread>
 
 namespace zx::platform {
 
 namespace {
 
-using std::chrono::microseconds;
-using std::chrono::nanoseconds;
-using std::chrono::steady_clock;
+constexpr uint64_t kNsPerSecond = 1000000000;
 
-// Below this the wait is finished in short steps: the kernel's sleeps overshoot by tens of
-// microseconds, and by more when the machine is busy.
-constexpr nanoseconds kCoarseMargin = microseconds(1000);
-constexpr nanoseconds kFineStep = microseconds(100);
-constexpr nanoseconds kSpinMargin = microseconds(200);
+uint64_t monotonicNs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<uint64_t>(t.tv_sec) * kNsPerSecond + static_cast<uint64_t>(t.tv_nsec);
+}
 
 }  // namespace
 
+RealClock::RealClock() : originNs_(monotonicNs()) {}
+
 uint64_t RealClock::now() const {
-  const auto elapsed = std::chrono::duration_cast<nanoseconds>(steady_clock::now() - origin_);
-  return ticksFromNanoseconds(static_cast<uint64_t>(elapsed.count()));
+  return ticksFromNanoseconds(monotonicNs() - originNs_);
 }
 
 void RealClock::sleepUntil(uint64_t tick) const {
-  const auto deadline =
-      origin_ + nanoseconds(static_cast<nanoseconds::rep>(nanosecondsFromTicks(tick)));
-  for (;;) {
-    const auto left = deadline - steady_clock::now();
-    if (left <= nanoseconds::zero()) return;
-    if (left > kCoarseMargin + kFineStep) {
-      std::this_thread::sleep_for(left - kCoarseMargin);
-    } else if (left > kSpinMargin) {
-      std::this_thread::sleep_for(kFineStep);
-    } else {
-      std::this_thread::yield();
-    }
+  const uint64_t deadline = originNs_ + nanosecondsFromTicks(tick);
+  if (monotonicNs() >= deadline) return;
+  timespec at{};
+  at.tv_sec = static_cast<time_t>(deadline / kNsPerSecond);
+  at.tv_nsec = static_cast<long>(deadline % kNsPerSecond);
+  // An absolute deadline: a signal that interrupts the sleep just sleeps on to the same moment.
+  while (clock_nanosleep(CLOCK_MONOTONIC, TIMER_ABSTIME, &at, nullptr) == EINTR) {
   }
 }
 
@@ -47,7 +42,7 @@ uint32_t RealClock::timeOfDay() const {
   std::tm local{};
   localtime_r(&seconds, &local);
   const auto sinceSecond = wall - std::chrono::system_clock::from_time_t(seconds);
-  const auto ns = std::chrono::duration_cast<nanoseconds>(sinceSecond).count();
+  const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(sinceSecond).count();
   const uint64_t secondsOfDay = static_cast<uint64_t>(local.tm_hour) * 3600 +
                                 static_cast<uint64_t>(local.tm_min) * 60 +
                                 static_cast<uint64_t>(std::min(local.tm_sec, 59));

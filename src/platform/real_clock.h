@@ -2,7 +2,6 @@
 // read from the monotonic steady clock, and the wall clock's time of day.
 #pragma once
 
-#include <chrono>
 #include <cstdint>
 
 #include "platform/pit.h"
@@ -30,19 +29,19 @@ constexpr uint32_t hundredthsOfDay(uint64_t secondsSinceMidnight, uint32_t nanos
 
 class RealClock {
  public:
-  RealClock() : origin_(std::chrono::steady_clock::now()) {}
+  RealClock();
 
   // Ticks since the clock was made; never goes backwards.
   uint64_t now() const;
-  // Returns once now() has reached `tick` (at once if it has). Sleeps the bulk of the wait and
-  // spends only the last few hundred microseconds in short sleeps and yields, so it ends within
-  // well under a millisecond without keeping a core busy.
+  // Returns once now() has reached `tick` (at once if it has): one sleep of the kernel until that
+  // moment of its monotonic clock, so the thread wakes once, as late as the kernel's timer slack
+  // (some tens of microseconds) after the tick.
   void sleepUntil(uint64_t tick) const;
   // The local wall clock's hundredths of a second since midnight, 0 to 8,639,999.
   uint32_t timeOfDay() const;
 
  private:
-  std::chrono::steady_clock::time_point origin_;
+  uint64_t originNs_;  // the monotonic clock when this clock was made
 };
 
 }  // namespace zx::platform

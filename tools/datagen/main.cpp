@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <stdexcept>
 #include <string>
 
 #include "icons.h"
@@ -35,6 +36,14 @@ std::vector<uint8_t> zoneFile(const std::vector<ZoneRect>& zones) {
   return out;
 }
 
+// The full-screen pictures are drawn over whatever the screen shows, skipping 0: every one of
+// their pixels must be a colour of its own.
+const Image& opaque(const Image& picture, const char* name) {
+  for (uint8_t v : picture.px)
+    if (v == 0) throw std::runtime_error(std::string(name) + " has a transparent pixel");
+  return picture;
+}
+
 void writeIcons(const fs::path& dir, const PaletteBytes& palette) {
   fs::create_directories(dir);
   for (int size : {16, 32, 48, 64, 128, 256}) {
@@ -54,9 +63,9 @@ void generate(const fs::path& out) {
   saveVcx(out / "tt8.vcx", terrain.image);
   saveBytes(out / "tt8.zon", zoneFile(terrain.zones));
 
-  saveVcx(out / "made.vcx", introPicture());
-  saveVcx(out / "title1.vcx", titlePicture(terrain.image));
-  saveVcx(out / "HELP1.VCX", helpPicture());
+  saveVcx(out / "made.vcx", opaque(introPicture(), "made.vcx"));
+  saveVcx(out / "title1.vcx", opaque(titlePicture(terrain.image), "title1.vcx"));
+  saveVcx(out / "HELP1.VCX", opaque(helpPicture(), "HELP1.VCX"));
 
   // The rotor turns a third of its 90-degree symmetry per game frame: cop1, orbc66, orbc63.
   saveVcx(out / "orbc62.vcx", helicopterFrame(0.5));

@@ -39,7 +39,8 @@ uint8_t darker(uint8_t index, int steps) {
   constexpr Ramp kRamps[] = {pal::kGrey,     pal::kGrass, pal::kForest,   pal::kWater, pal::kSand,
                              pal::kSoil,     pal::kWheat, pal::kRoof,     pal::kOlive, pal::kSteel,
                              pal::kTitle,    pal::kGlass, pal::kMenuText, pal::kFire,  pal::kSmoke,
-                             pal::kConcrete, pal::kRed,   pal::kHeli,     pal::kCloud, pal::kEnemy};
+                             pal::kConcrete, pal::kRed,   pal::kHeli,     pal::kCloud, pal::kEnemy,
+                             pal::kRock,     pal::kMarsh};
   for (const Ramp& r : kRamps) {
     if (index < r.first || index > r.last()) continue;
     const int k = index - r.first - steps;
@@ -64,6 +65,8 @@ PaletteBytes buildPalette() {
   put(p, pal::kWhiteMark, {60, 60, 56});
   put(p, pal::kYellowMark, {60, 52, 10});
   put(p, pal::kOutline, {3, 3, 6});
+  put(p, pal::kNearBlack, {1, 1, 2});
+  put(p, pal::kRotorDisc, {50, 54, 58});
   put(p, pal::kLampRed, {63, 8, 8});
   put(p, pal::kLampGreen, {16, 63, 20});
   put(p, pal::kMenuBack, {2, 4, 16});
@@ -79,15 +82,28 @@ PaletteBytes buildPalette() {
   ramp(p, pal::kSmoke, {{5, 5, 5}, {18, 17, 16}, {34, 33, 31}, {52, 51, 49}});
   ramp(p, pal::kConcrete, {{18, 18, 16}, {34, 33, 30}, {50, 49, 45}, {60, 59, 55}});
   ramp(p, pal::kRed, {{20, 2, 2}, {44, 6, 4}, {63, 24, 16}});
-  // Rocket streaks 201..208: white-hot to orange-red.
-  ramp(p, pal::kRocket, {{63, 63, 56}, {63, 56, 20}, {63, 36, 4}, {63, 20, 2}});
-  ramp(p, pal::kHeli, {{6, 9, 8}, {14, 20, 16}, {26, 34, 28}, {40, 48, 40}, {56, 62, 54}});
+  // Rocket streaks, 201 the pixel nearest the muzzle, 208 the farthest: a dark red smoke trail,
+  // an orange to white-hot flame, and a dark rocket body at the front. Light and dark together
+  // read on snow as on forest.
+  put(p, 201, {22, 4, 2});
+  put(p, 202, {48, 10, 2});
+  put(p, 203, {63, 30, 0});
+  put(p, 204, {63, 50, 6});
+  put(p, 205, {63, 63, 40});
+  put(p, 206, {63, 63, 63});
+  put(p, 207, {30, 32, 36});
+  put(p, 208, {6, 6, 10});
+  // The player's helicopter: a cool light grey-blue no ground has, from navy shadows to white.
+  ramp(p, pal::kHeli, {{4, 6, 12}, {16, 21, 32}, {34, 41, 52}, {50, 55, 60}, {62, 63, 63}});
   ramp(p, pal::kCloud, {{30, 34, 40}, {44, 47, 52}, {55, 57, 60}, {63, 63, 63}});
   // Menu frame: a bevelled steel band, dark at both edges, bright in the middle.
   ramp(p, pal::kFrame,
        {{10, 12, 18}, {28, 30, 38}, {52, 54, 60}, {63, 63, 63}, {40, 42, 50}, {14, 16, 24}});
   ramp(p, pal::kEnemy, {{10, 3, 3}, {26, 8, 6}, {42, 16, 10}, {54, 30, 20}, {62, 50, 40}});
-  put(p, pal::kMarker, {63, 8, 63});
+  ramp(p, pal::kRock, {{8, 7, 6}, {20, 18, 15}, {34, 31, 27}, {50, 47, 42}});
+  ramp(p, pal::kMarsh, {{18, 20, 8}, {30, 32, 14}, {42, 42, 22}});
+  // The enemy's marker dot: the deep red of the enemy's own hull.
+  put(p, pal::kMarker, {36, 8, 5});
   return p;
 }
 

@@ -27,37 +27,47 @@ struct Ramp {
 };
 
 namespace pal {
+// Fixed by the program: 0 (black, and the shadow of the menu's loss line), 1 and 2 (the loss
+// line's passes), 100 (menu background), 124/128/132 (menu title), 144/148/152 (menu lines),
+// 201..208 (rocket streaks), 231..241 (menu frame) and 255 (the enemy's marker dot). Every other
+// entry is free for the pictures.
 constexpr uint8_t kBlack = 0;
 constexpr uint8_t kOrangeRed = 1;
 constexpr uint8_t kYellowWhite = 2;
-constexpr Ramp kGrey{3, 16};
-constexpr Ramp kGrass{19, 12};
-constexpr Ramp kForest{31, 12};
-constexpr Ramp kWater{43, 12};
-constexpr Ramp kSand{55, 10};
-constexpr Ramp kSoil{65, 10};
-constexpr Ramp kWheat{75, 10};
-constexpr Ramp kRoof{85, 10};
-constexpr uint8_t kWhiteMark = 95;
-constexpr uint8_t kYellowMark = 96;
-constexpr uint8_t kOutline = 97;  // near-black blue, the outline of every sprite
-constexpr uint8_t kLampRed = 98;
-constexpr uint8_t kLampGreen = 99;
+constexpr Ramp kGrey{3, 14};
+constexpr Ramp kGrass{17, 12};
+constexpr Ramp kForest{29, 12};
+constexpr Ramp kWater{41, 12};
+constexpr Ramp kSand{53, 10};
+constexpr Ramp kSoil{63, 10};
+constexpr Ramp kWheat{73, 10};
+constexpr Ramp kRoof{83, 10};
+constexpr uint8_t kWhiteMark = 93;
+constexpr uint8_t kYellowMark = 94;
+constexpr uint8_t kOutline = 95;  // near-black blue, the outline of every sprite
+constexpr uint8_t kLampRed = 96;
+constexpr uint8_t kLampGreen = 97;
+// Near-black for the full-screen pictures: they are drawn over the screen with 0 transparent,
+// so their shadows must not use 0.
+constexpr uint8_t kNearBlack = 98;
+constexpr uint8_t kRotorDisc = 99;  // the pale blur of the player's turning rotor
 constexpr uint8_t kMenuBack = 100;
-constexpr Ramp kOlive{101, 11};
-constexpr Ramp kSteel{112, 8};
+constexpr Ramp kOlive{101, 10};
+constexpr Ramp kSteel{111, 9};
 constexpr Ramp kTitle{120, 13};
 constexpr Ramp kGlass{133, 7};
 constexpr Ramp kMenuText{140, 13};
-constexpr Ramp kFire{153, 16};
-constexpr Ramp kSmoke{169, 16};
-constexpr Ramp kConcrete{185, 10};
-constexpr Ramp kRed{195, 6};
+constexpr Ramp kFire{153, 12};
+constexpr Ramp kSmoke{165, 12};
+constexpr Ramp kConcrete{177, 10};
+constexpr Ramp kRed{187, 5};
+constexpr Ramp kRock{192, 9};  // brown-grey: rocky ground, artillery smoke
 constexpr Ramp kRocket{201, 8};
 constexpr Ramp kHeli{209, 12};
-constexpr Ramp kCloud{221, 10};
+constexpr Ramp kCloud{221, 10};  // cool white: clouds, snow
 constexpr Ramp kFrame{231, 11};
-constexpr Ramp kEnemy{242, 13};
+constexpr Ramp kEnemy{242, 10};
+constexpr Ramp kMarsh{252, 3};  // dull yellow-green reed beds
 constexpr uint8_t kMarker = 255;
 }  // namespace pal
 

@@ -114,20 +114,20 @@ Image introPicture() {
   for (int y = -7; y <= 7; ++y)
     for (int x = -7; x <= 7; ++x)
       if (x * x + y * y <= 49) rotor.set(static_cast<int>(cx) + x, static_cast<int>(cy) + y);
-  paintMask(img, rotor, pal::kSteel, 30, 100, 0.35, 0.95, 1, pal::kOutline, 2, pal::kBlack);
+  paintMask(img, rotor, pal::kSteel, 30, 100, 0.35, 0.95, 1, pal::kOutline, 2, pal::kNearBlack);
   Mask name(kW, kH);
   const std::string title = "ZEPHRAXON";
   const double scale = 1.45;
   strokeText(name, (kW - strokeTextWidth(title, scale)) / 2.0, 124, title, scale, 2.2);
-  paintMask(img, name, pal::kTitle, 124, 156, 0.35, 1.0, 2, pal::kOutline, 3, pal::kBlack);
-  centredBitmap(img, 172, "a game for the VGA screen", 1, pal::kMenuText[11], pal::kBlack);
+  paintMask(img, name, pal::kTitle, 124, 156, 0.35, 1.0, 2, pal::kOutline, 3, pal::kNearBlack);
+  centredBitmap(img, 172, "a game for the VGA screen", 1, pal::kMenuText[11], pal::kNearBlack);
   return img;
 }
 
 Image titlePicture(const Image& terrain) {
   Image img(kW, kH);
-  // A stretch of farmland and river, dimmed so that the name stands out.
-  const int row0 = 1060;
+  // A stretch of the forest and lakes, dimmed so that the name stands out.
+  const int row0 = 1860;
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
       const int steps = y < 70 ? 4 : 2;
@@ -140,14 +140,14 @@ Image titlePicture(const Image& terrain) {
   const std::string title = "Zephraxon";
   const double scale = 1.75;
   strokeText(name, 14, 12, title, scale, 3.0);
-  paintMask(img, name, pal::kTitle, 8, 52, 0.3, 1.0, 2, pal::kOutline, 3, pal::kBlack);
+  paintMask(img, name, pal::kTitle, 8, 52, 0.3, 1.0, 2, pal::kOutline, 3, pal::kNearBlack);
   Mask sub(kW, kH);
   bitmapText(sub, 24, 64, "Helicopter strike", 1);
-  paintFlat(img, sub, pal::kMenuText[12], 1, pal::kBlack);
+  paintFlat(img, sub, pal::kMenuText[12], 1, pal::kNearBlack);
   Mask press(kW, kH);
   const std::string p = "Press a key or click to fly";
   bitmapText(press, (kW - bitmapTextWidth(p, 1)) / 2, 184, p, 1);
-  paintFlat(img, press, pal::kYellowWhite, 1, pal::kBlack);
+  paintFlat(img, press, pal::kYellowWhite, 1, pal::kNearBlack);
   return img;
 }
 
@@ -158,7 +158,7 @@ Image helpPicture() {
   const std::string h = "Keyboard Controls";
   const double scale = 0.8;
   strokeText(head, (kW - strokeTextWidth(h, scale)) / 2.0, 28, h, scale, 1.2);
-  paintMask(img, head, pal::kTitle, 26, 50, 0.4, 1.0, 1, pal::kOutline, 2, pal::kBlack);
+  paintMask(img, head, pal::kTitle, 26, 50, 0.4, 1.0, 1, pal::kOutline, 2, pal::kNearBlack);
   struct Line {
     const char* key;
     const char* what;
@@ -183,12 +183,12 @@ Image helpPicture() {
     const int kw = bitmapTextWidth(l.key, 1);
     for (int x = 30 + kw + 4; x < 146; x += 4) dots.set(x, y + 6);
     bitmapText(wmask, 150, y, l.what, 1);
-    paintFlat(img, k, pal::kYellowMark, 1, pal::kBlack);
-    paintFlat(img, dots, pal::kMenuText[6], 0, pal::kBlack);
-    paintFlat(img, wmask, pal::kMenuText[12], 1, pal::kBlack);
+    paintFlat(img, k, pal::kYellowMark, 1, pal::kNearBlack);
+    paintFlat(img, dots, pal::kMenuText[6], 0, pal::kNearBlack);
+    paintFlat(img, wmask, pal::kMenuText[12], 1, pal::kNearBlack);
     y += 10;
   }
-  centredBitmap(img, 166, "Press a key or click", 1, pal::kMenuText[8], pal::kBlack);
+  centredBitmap(img, 166, "Press a key or click", 1, pal::kMenuText[8], pal::kNearBlack);
   return img;
 }
 

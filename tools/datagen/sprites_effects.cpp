@@ -55,7 +55,7 @@ void drawDebris(Image& img, double cx, double cy, double r0, double r1, int coun
     const double len = rng.between(6, 14);
     for (double t = 0; t < len; t += 0.5) {
       const double px = cx + (d0 + t) * dcos(a), py = cy + (d0 + t) * dsin(a);
-      const uint8_t c = t > len - 3 ? pal::kFire[13] : pal::kSmoke[2];
+      const uint8_t c = t > len - 3 ? pal::kFire[10] : pal::kSmoke[2];
       for (int oy = 0; oy < 3; ++oy)
         for (int ox = 0; ox < 3; ++ox)
           img.set(static_cast<int>(px) + ox - 1, static_cast<int>(py) + oy - 1, c);
@@ -76,39 +76,45 @@ void drawRing(Image& img, double cx, double cy, double r, double width, uint32_t
 
 }  // namespace
 
+// The frames fill their picture, as large as the band rule allows for the launcher's steps: the
+// blast sequence draws them at the enemy's depth step (about 4 to 15), where a ball that left
+// half of a smaller frame empty showed as a spark of a few pixels; at step 7 the ball is about
+// as wide as the helicopter at its usual step. The first frames still grow from a flash to the
+// full ball.
 Image explosion(int kind) {
-  const int size = 112;
+  const int size = 192;
   const double c = size / 2.0;
   Image img(size, size, 0);
   const uint32_t seed = 1000 + 37 * static_cast<uint32_t>(kind);
   switch (kind) {
     case 0:
-      drawBlast(img, c, c, {20, 1.15, 0.35, 0.0, 0.0, seed});
+      drawBlast(img, c, c, {0.50 * c, 1.20, 0.30, 0.0, 0.0, seed});
+      drawDebris(img, c, c, 0.45 * c, 0.7 * c, 8, seed + 1);
       break;
     case 1:
-      drawBlast(img, c, c, {32, 1.05, 0.45, 0.0, 0.05, seed});
+      drawBlast(img, c, c, {0.72 * c, 1.10, 0.30, 0.0, 0.04, seed});
       break;
     case 2:
-      drawBlast(img, c, c, {44, 0.95, 0.50, 0.05, 0.10, seed});
+      drawBlast(img, c, c, {0.88 * c, 1.00, 0.25, 0.02, 0.08, seed});
       break;
     case 3:
-      drawBlast(img, c, c, {52, 0.70, 0.55, 0.22, 0.22, seed});
+      drawBlast(img, c, c, {0.92 * c, 0.80, 0.20, 0.08, 0.18, seed});
       break;
     case 4:
-      drawBlast(img, c, c, {54, 0.40, 0.60, 0.34, 0.45, seed});
+      drawBlast(img, c, c, {0.92 * c, 0.50, 0.20, 0.12, 0.35, seed});
       break;
     case 5:
-      drawBlast(img, c, c, {40, 1.00, 0.45, 0.05, 0.08, seed});
-      drawDebris(img, c, c, 36, 48, 10, seed + 1);
+      drawBlast(img, c, c, {0.86 * c, 1.05, 0.25, 0.02, 0.06, seed});
+      drawDebris(img, c, c, 0.7 * c, 0.85 * c, 12, seed + 1);
       break;
     case 6:
-      drawBlast(img, c, c, {48, 0.85, 0.50, 0.12, 0.15, seed});
-      drawDebris(img, c, c, 42, 52, 12, seed + 1);
+      drawBlast(img, c, c, {0.92 * c, 0.92, 0.20, 0.05, 0.12, seed});
+      drawDebris(img, c, c, 0.75 * c, 0.85 * c, 12, seed + 1);
       break;
     default:
-      drawRing(img, c, c, 50, 4, seed + 2);
-      drawBlast(img, c, c, {46, 1.10, 0.50, 0.08, 0.06, seed});
-      drawDebris(img, c, c, 30, 44, 14, seed + 1);
+      drawRing(img, c, c, 0.92 * c, 5, seed + 2);
+      drawBlast(img, c, c, {0.86 * c, 1.15, 0.25, 0.03, 0.05, seed});
+      drawDebris(img, c, c, 0.55 * c, 0.75 * c, 14, seed + 1);
       break;
   }
   return img;
@@ -166,9 +172,11 @@ Image clouds() {
       const double n = fbm(x, y, 40, 4, 3002);
       const double v = dens * (0.55 + 0.9 * n);
       if (v < 0.55) continue;
-      const double shade =
-          0.45 + 0.45 * lit / dens + 0.35 * (n - 0.5) + 0.12 * std::min(1.0, v - 0.55);
-      img.set(x, y, pal::kCloud.at(shade));
+      // Smoke and cloud at once: brown-grey, lit from the top left, with a dark core where the
+      // puffs are thickest, so that drawn small and close it reads as a shell burst.
+      const double core = clamp01((v - 2.4) / 2.0);
+      const double shade = 0.72 + 0.4 * lit / dens + 0.3 * (n - 0.5) - 0.6 * core;
+      img.set(x, y, shade > 0.98 ? pal::kCloud.at(0.5) : pal::kRock.at(shade));
     }
   // Shown turned by a half turn: store it turned so the light still comes from the top left.
   return img.turnedHalf();
@@ -250,17 +258,15 @@ Image tracer() {
   const int w = 16, h = 40;
   Image img(w, h, 0);
   for (int y = 0; y < h; ++y) {
-    // Row 0 is drawn nearest the muzzle: white hot there, cooling to orange further up.
+    // The gun reads file columns 7, 8 and 9 of every second row: a white-hot core between two
+    // dark edges reads on snow and sand as on forest and water. Row 0 is drawn nearest the
+    // muzzle.
     const double t = 1.0 - static_cast<double>(y) / h;
-    const uint8_t core = pal::kFire.at(0.55 + 0.45 * t);
-    const uint8_t rim = pal::kFire.at(0.35 + 0.35 * t);
-    img.set(7, y, rim);
-    img.set(8, y, core);
-    img.set(9, y, rim);
-    if (y % 4 < 2) {
-      img.set(6, y, pal::kFire[5]);
-      img.set(10, y, pal::kFire[5]);
-    }
+    img.set(7, y, pal::kOutline);
+    img.set(8, y, pal::kFire.at(0.75 + 0.25 * t));
+    img.set(9, y, pal::kFire[2]);
+    img.set(6, y, pal::kFire[5]);
+    img.set(10, y, pal::kFire[5]);
   }
   return img;
 }

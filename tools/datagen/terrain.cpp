@@ -1,6 +1,9 @@
-// The landscape: farmland, forests and a winding river, crossed by roads with bridges, with
-// villages, an airfield where the helicopter takes off, gun and missile sites near the stretches
-// where the hazards fire, and twenty military targets.
+// The landscape: a journey through the regions of regions.h, each with its own ground and
+// features. A river winds through most of them: it narrows to a stream in the hills, dries up in
+// the dry land, widens in the marsh and parts into the channels of a delta at the coast. Roads
+// cross it on bridges; the town has its streets, squares and a rail yard, the coast its docks,
+// the farmland the airfield where the helicopter takes off. Gun and missile sites stand near the
+// stretches where the hazards fire, and twenty military targets belong to their regions.
 //
 // Everything is drawn on a strip that repeats vertically every kTerrainPeriod rows (all
 // noise is periodic and every shape wraps), then the first 320 rows are copied below the end.
@@ -9,9 +12,14 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
+#include <stdexcept>
+#include <string>
+#include <utility>
 
 #include "mathx.h"
 #include "palette.h"
+#include "regions.h"
 #include "rng.h"
 
 namespace zx::datagen {
@@ -30,7 +38,7 @@ double wave(double y, int n, double phase) {
 }
 
 // What each pixel is made of.
-enum class Kind : uint8_t { kGround, kForest, kWater, kBank, kRoad, kBuilt, kField };
+enum class Kind : uint8_t { kGround, kForest, kWater, kBank, kRoad, kBuilt, kField, kSea };
 
 class Ground {
  public:
@@ -77,11 +85,29 @@ class Ground {
 
 // ---- the river and the main road -------------------------------------------------------------
 
-double riverX(double y) {
-  return 160 + 95 * wave(y, 3, 0.27) + 25 * wave(y, 8, 1.3);
-}
+// Order of the per-region tables: coast, marsh, rocky, forest, farm, dry, town.
+constexpr double kRiverWidth[7] = {0.75, 1.7, 0.4, 1.1, 1.0, 0.0, 1.15};
+constexpr double kDryBed[7] = {0, 0, 0, 0, 0, 1, 0};
+constexpr double kDelta[7] = {1, 0, 0, 0, 0, 0, 0};
+constexpr double kSeaReach[7] = {1, 0, 0, 0, 0, 0, 0};
+constexpr double kRelief[7] = {8, 5, 22, 9, 9, 6, 0};
+constexpr double kHighlands[7] = {0, 0, 1, 0, 0, 0, 0};
+constexpr double kWoods[7] = {0.62, 0.64, 0.6, 0.3, 0.55, 2, 2};
+
 double riverHalfWidth(double y) {
-  return 13 + 4 * wave(y, 11, 0.5) + 3 * wave(y, 5, 2.0);
+  return (13 + 4 * wave(y, 11, 0.5) + 3 * wave(y, 5, 2.0)) * perRegion(y, kRiverWidth);
+}
+// The river's channels: one, or at the coast three, spreading apart.
+double channelX(double y, int k) {
+  return 160 + 95 * wave(y, 3, 0.27) + 25 * wave(y, 8, 1.3) +
+         (k - 1) * perRegion(y, kDelta, 110) * (26 + 22 * wave(y, 9 + 4 * k, 2.1 * k));
+}
+double riverX(double y) {
+  return channelX(y, 1);
+}
+// The sea lies left of this column (off the picture outside the coast).
+double coastX(double y) {
+  return -40 + perRegion(y, kSeaReach, 140) * (170 + 35 * wave(y, 13, 0.4) + 15 * wave(y, 31, 1.1));
 }
 double roadX(double y) {
   return 232 + 55 * wave(y, 2, 2.2) + 18 * wave(y, 7, 0.3);
@@ -206,7 +232,18 @@ void gun(Ground& g, double cx, double cy, double dirX, double dirY) {
 
 // ---- targets ------------------------------------------------------------------------------
 
-enum class Target { kBunker, kFuelDepot, kRadar, kSamSite, kHangar, kBridge, kAmmoDump, kCommand };
+enum class Target {
+  kBunker,
+  kFuelDepot,
+  kRadar,
+  kSamSite,
+  kHangar,
+  kBridge,
+  kAmmoDump,
+  kCommand,
+  kDocks,
+  kRailYard
+};
 
 ZoneRect bunker(Ground& g, int x, int y) {
   const int w = 30, h = 22;
@@ -261,6 +298,11 @@ ZoneRect fuelDepot(Ground& g, int x, int y) {
 
 ZoneRect radar(Ground& g, int x, int y) {
   const int w = 34, h = 34;
+  // A gravel compound inside the fence.
+  for (int yy = 0; yy < h; ++yy)
+    for (int xx = 0; xx < w; ++xx)
+      g.set(x + xx, y + yy, pal::kConcrete, 0.4 + 0.08 * valueNoise(x + xx, y + yy, 2, 79),
+            Kind::kBuilt);
   // Fence.
   for (int k = 0; k < w; ++k) {
     g.set(x + k, y, pal::kGrey, 0.75, Kind::kBuilt, k % 2 == 0);
@@ -340,16 +382,23 @@ ZoneRect commandPost(Ground& g, int x, int y) {
 class Builder {
  public:
   TerrainResult run() {
+    region_.resize(static_cast<size_t>(kW) * kP);
+    for (int y = 0; y < kP; ++y)
+      for (int x = 0; x < kW; ++x) region_[static_cast<size_t>(y) * kW + x] = regionAt(x, y);
     baseLand();
     fields();
     forest();
+    lakes();
     river();
-    crossRoads_ = {300, 940, 1620, 2240, 3060, 3520, 4040};
+    sea();
+    town();
+    crossRoads_ = {420, 830, 1320, 1900, 2240, 3200, 3440};
     roads();
     airfield();
     sites();
     villages();
     targets();
+    checkTargetsOnFeatures();
     hills();
     TerrainResult out;
     out.image = Image(kW, kTerrainRows);
@@ -363,13 +412,312 @@ class Builder {
   double moisture(int x, int y) const { return fbm(x, y, 64, 4, 11, 0, kP); }
   double elevation(int x, int y) const { return fbm(x, y, 128, 5, 12, 0, kP); }
 
+  Region region(int x, int y) const {
+    return region_[static_cast<size_t>(wrapY(y)) * kW + std::clamp(x, 0, kW - 1)];
+  }
+
   void baseLand() {
     for (int y = 0; y < kP; ++y)
       for (int x = 0; x < kW; ++x) {
         const double n = fbm(x, y, 16, 3, 13, 0, kP);
-        g_.set(x, y, pal::kGrass, 0.42 + 0.3 * (n - 0.5) + 0.15 * (moisture(x, y) - 0.5),
-               Kind::kGround);
+        const double m = moisture(x, y);
+        switch (region(x, y)) {
+          case Region::kMarsh: {
+            // Reed beds in dull yellow-green, combed by the wind, on dark wet ground.
+            const double reeds = fbm(x * 0.5, y * 2.0, 10, 2, 14, 0, kP);
+            if (reeds > 0.5)
+              g_.set(x, y, pal::kMarsh, 0.3 + 0.9 * (reeds - 0.5) + 0.2 * (n - 0.5), Kind::kGround);
+            else
+              g_.set(x, y, pal::kOlive, 0.38 + 0.25 * (n - 0.5), Kind::kGround);
+            break;
+          }
+          case Region::kRocky: {
+            const double e = elevation(x, y);
+            const double patchy = fbm(x, y, 9, 2, 24, 0, kP);
+            // The snow line rises towards the hills' borders, so that snow lies only on the
+            // heights well inside them.
+            const double snowLine = 0.6 + 0.3 * (1 - perRegion(y, kHighlands, 130));
+            if (e > snowLine + 0.08 * (patchy - 0.5))
+              g_.set(x, y, pal::kCloud, 0.45 + 0.5 * (patchy - 0.5) + 2 * (e - 0.6), Kind::kGround);
+            else if (e > snowLine - 0.04 && patchy > 0.55)
+              g_.set(x, y, pal::kCloud, 0.25 + 0.3 * (patchy - 0.55), Kind::kGround);
+            else if (e < 0.38 && m > 0.55)
+              g_.set(x, y, pal::kGrass, 0.25 + 0.3 * (n - 0.5), Kind::kGround);
+            else if (hash3(x / 3, y / 3, 26) % 41 == 0)
+              g_.set(x, y, pal::kRock, 0.85, Kind::kGround);  // boulders
+            else
+              g_.set(x, y, pal::kRock, 0.5 + 0.45 * (n - 0.5) + 0.2 * (e - 0.5), Kind::kGround);
+            break;
+          }
+          case Region::kDry: {
+            // Dunes: long ripples bent by noise, with patches of baked earth.
+            const double bend = fbm(x, y, 60, 2, 15, 0, kP);
+            const double ripple = dsin(x * 0.11 + y * 0.07 + 9 * bend);
+            const double e = elevation(x, y);
+            if (e > 0.66)
+              // Mesas of bare rock with a dark rim.
+              g_.set(x, y, pal::kRock, e > 0.672 ? 0.62 + 0.3 * (n - 0.5) : 0.38, Kind::kGround);
+            else if (m < 0.36)
+              g_.set(x, y, pal::kSoil, 0.72 + 0.15 * (n - 0.5), Kind::kGround);
+            else
+              g_.set(
+                  x, y, ripple > -0.2 ? pal::kSand : pal::kWheat,
+                  ripple > -0.2 ? 0.45 + 0.35 * ripple + 0.15 * (n - 0.5) : 0.55 + 0.1 * (n - 0.5),
+                  Kind::kGround);
+            // Scrub.
+            if (hash3(x, y, 25) % 71 == 0 && e < 0.58)
+              g_.set(x, y, pal::kOlive, 0.3, Kind::kGround);
+            break;
+          }
+          case Region::kTown:
+            g_.set(x, y, pal::kConcrete, 0.42 + 0.08 * (n - 0.5), Kind::kGround);
+            break;
+          case Region::kCoast:
+            // Dune grass behind the beaches, sand showing through.
+            if (n > 0.58)
+              g_.set(x, y, pal::kSand, 0.6 + 0.3 * (n - 0.58), Kind::kGround);
+            else
+              g_.set(x, y, pal::kGrass, 0.5 + 0.3 * (n - 0.5), Kind::kGround);
+            break;
+          default:
+            g_.set(x, y, pal::kGrass, 0.42 + 0.3 * (n - 0.5) + 0.15 * (m - 0.5), Kind::kGround);
+            break;
+        }
       }
+  }
+
+  // Forest and lakes: lakes where the ground is low; in the marsh, pools of open water.
+  void lakes() {
+    for (int y = 0; y < kP; ++y)
+      for (int x = 0; x < kW; ++x) {
+        const Region r = region(x, y);
+        if (r != Region::kForest && r != Region::kMarsh) continue;
+        const double low = fbm(x, y, r == Region::kForest ? 70 : 22, 3, 16, 0, kP);
+        const double level = r == Region::kForest ? 0.64 : 0.6;
+        if (low > level) {
+          const double depth = clamp01((low - level) * 8);
+          double v = 0.55 - 0.35 * depth + 0.08 * (valueNoise(x, y, 3, 17) - 0.5);
+          if (hash3(x, y, 18) % 131 == 0 && depth > 0.3) v = 0.95;
+          g_.set(x, y, pal::kWater, v, Kind::kWater);
+        } else if (low > level - 0.025 && r == Region::kForest) {
+          g_.set(x, y, pal::kSand, 0.5 + 0.2 * (valueNoise(x, y, 3, 19) - 0.5), Kind::kBank);
+        }
+      }
+  }
+
+  // The sea left of the coast line: deep water, lighter shallows, a line of surf and a beach.
+  void sea() {
+    for (int y = 0; y < kP; ++y) {
+      const double cx = coastX(y);
+      if (cx < -10) continue;
+      for (int x = 0; x < kW; ++x) {
+        const double edge = cx + 8 * (fbm(x, y, 12, 2, 21, 0, kP) - 0.5);
+        const double d = edge - x;  // > 0 out at sea
+        if (d > 0) {
+          const double swell = dsin(y * 0.35 + x * 0.12 + 4 * valueNoise(x, y, 9, 22));
+          double v = 0.42 - 0.3 * clamp01(d / 60) + 0.08 * swell;
+          if (d < 3 || (d < 9 && swell > 0.8)) {
+            g_.set(x, y, pal::kCloud, d < 3 ? 0.75 : 0.4, Kind::kSea);
+            continue;
+          }
+          if (d < 14) v += 0.18;
+          g_.set(x, y, pal::kWater, v, Kind::kSea);
+        } else if (d > -9) {
+          g_.set(x, y, pal::kSand, 0.72 + 0.15 * (valueNoise(x, y, 3, 23) - 0.5) + 0.02 * d,
+                 Kind::kBank);
+        }
+      }
+    }
+  }
+
+  // The town: a grid of streets, blocks of houses and flat-roofed buildings, squares with trees
+  // and a fountain, a park, quays along the river and a railway to the rail yard.
+  static constexpr int kTownTop = 3600, kTownBottom = 4250;
+  static constexpr int kAvenues[] = {18, 84, 150, 216, 282};
+  static constexpr int kStreetStep = 54;
+  static constexpr int kRailX = 302;
+  static constexpr Box kRailYard{224, 3990, 318, 4040};
+  static constexpr Box kTownHall{96, 3714, 140, 3748};
+
+  bool inTown(int x, int y) const { return region(x, y) == Region::kTown; }
+
+  void town() {
+    // Streets first: asphalt with a kerb.
+    for (int y = kTownTop - 60; y < kTownBottom + 60; ++y)
+      for (int x = 0; x < kW; ++x) {
+        if (!inTown(x, y)) continue;
+        double d = 99;
+        for (int ax : kAvenues) d = std::min(d, std::fabs(x + 0.5 - ax));
+        const int sy = ((y - kTownTop) % kStreetStep + kStreetStep) % kStreetStep;
+        d = std::min(d, std::fabs(sy + 0.5 - 3.5) - 0.5);
+        if (d >= 5) continue;
+        const Kind under = g_.kind(x, y);
+        if (under == Kind::kWater || under == Kind::kBank) {
+          // A bridge: a stone deck with dark parapets.
+          g_.set(x, y, pal::kConcrete, d > 4 ? 0.15 : 0.58, Kind::kRoad, true);
+          bridgeShadow_.push_back({x, y});
+          continue;
+        }
+        const double v = d > 4 ? 0.75 : 0.25 + 0.04 * valueNoise(x, y, 2, 62);
+        g_.set(x, y, d > 4 ? pal::kConcrete : pal::kGrey, v, Kind::kRoad, d > 4);
+      }
+    // The railway along the east edge, into the yard.
+    for (int y = kTownTop; y < kRailYard.y0; ++y) track(kRailX, y);
+    // The blocks.
+    Rng rng(131);
+    int blockNo = 0;
+    for (int by = kTownTop - kStreetStep; by < kTownBottom + kStreetStep; by += kStreetStep)
+      for (size_t a = 0; a + 1 < std::size(kAvenues); ++a) {
+        const int x0 = kAvenues[a] + 6, x1 = kAvenues[a + 1] - 6;
+        const int y0 = by + 9, y1 = by + kStreetStep - 3;
+        ++blockNo;
+        if (!inTown((x0 + x1) / 2, (y0 + y1) / 2)) continue;
+        const Box here{x0, y0, x1, y1};
+        if (overlaps(here, kRailYard) || overlaps(here, kTownHall)) {
+          fillRect(g_, x0, y0, x1, y1, pal::kConcrete, 0.55, Kind::kBuilt, false);
+          continue;
+        }
+        // Towards the edges of the town the blocks thin out into houses in their gardens.
+        const int edge =
+            std::min(std::abs((y0 + y1) / 2 - kTownTop), std::abs((y0 + y1) / 2 - kTownBottom));
+        if (edge < 110) {
+          suburb(x0, y0, x1, y1, rng);
+          continue;
+        }
+        const int use = (blockNo * 5 + rng.below(3)) % 8;
+        if (use == 2)
+          square(x0, y0, x1, y1, rng);
+        else if (use == 5)
+          park(x0, y0, x1, y1, rng);
+        else
+          rowHouses(x0, y0, x1, y1, rng, use == 3 || use == 7);
+      }
+    // Stone quays where the river runs through the town.
+    for (int y = kTownTop - 60; y < kTownBottom + 60; ++y)
+      for (int x = 0; x < kW; ++x)
+        if (inTown(x, y) && g_.kind(x, y) == Kind::kBank)
+          g_.set(x, y, pal::kConcrete, 0.68, Kind::kBank, true);
+  }
+
+  static bool overlaps(const Box& a, const Box& b) {
+    return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+  }
+  bool dryTown(int x, int y) const {
+    const Kind k = g_.kind(x, y);
+    return inTown(x, y) && k != Kind::kWater && k != Kind::kBank && k != Kind::kRoad &&
+           k != Kind::kSea;
+  }
+  bool blockFree(int x0, int y0, int x1, int y1) const {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const Kind k = g_.kind(x, y);
+        if (k == Kind::kWater || k == Kind::kBank || k == Kind::kRoad || !inTown(x, y))
+          return false;
+      }
+    return true;
+  }
+
+  void rowHouses(int x0, int y0, int x1, int y1, Rng& rng, bool offices) {
+    if (offices) {
+      // Two flat-roofed buildings with roof plant.
+      const int mid = (x0 + x1) / 2;
+      for (const auto& [a, b] : {std::pair{x0, mid - 2}, std::pair{mid + 2, x1}}) {
+        if (!blockFree(a, y0, b, y1 - 3)) continue;
+        block(g_, a, y0, b - a - 2, y1 - y0 - 3, pal::kConcrete, 0.55 + 0.1 * rng.below(3));
+        fillRect(g_, a + 4, y0 + 4, a + 9, y0 + 8, pal::kSteel, 0.5, Kind::kBuilt, true);
+      }
+      return;
+    }
+    // Terraced houses along the top and the bottom of the block, gardens between.
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (dryTown(x, y)) g_.set(x, y, pal::kGrass, 0.55, Kind::kGround);
+    for (int row = 0; row < 2; ++row) {
+      const int hy = row == 0 ? y0 : y1 - 13;
+      for (int x = x0; x + 9 <= x1;) {
+        const int w = rng.range(9, 14);
+        const int ww = std::min(w, x1 - x);
+        if (ww >= 7 && blockFree(x, hy, x + ww - 1, hy + 12)) {
+          const int roof = rng.below(6);
+          house(g_, x, hy, ww - 1, 12, roof < 4 ? pal::kRoof : pal::kGrey, true);
+        }
+        x += w;
+      }
+    }
+  }
+
+  void suburb(int x0, int y0, int x1, int y1, Rng& rng) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (dryTown(x, y))
+          g_.set(x, y, pal::kGrass, 0.5 + 0.2 * (valueNoise(x, y, 5, 133) - 0.5), Kind::kGround);
+    for (int k = 0; k < 4; ++k) {
+      const bool across = rng.below(2) == 0;
+      const int w = across ? 10 : 14, h = across ? 14 : 10;
+      const int x = rng.range(x0 + 2, std::max(x0 + 2, x1 - w - 2));
+      const int y = rng.range(y0 + 2, std::max(y0 + 2, y1 - h - 2));
+      if (!blockFree(x - 2, y - 2, x + w + 2, y + h + 2)) continue;
+      bool taken = false;
+      for (int yy = y - 3; yy <= y + h + 3; ++yy)
+        for (int xx = x - 3; xx <= x + w + 3; ++xx)
+          taken = taken || g_.kind(xx, yy) == Kind::kBuilt;
+      if (taken) continue;
+      house(g_, x, y, w, h, rng.below(4) ? pal::kRoof : pal::kGrey, across);
+    }
+    for (int k = 0; k < 3; ++k) randomTree(x0, y0, x1, y1, 3.0, 4.5, rng);
+  }
+
+  void square(int x0, int y0, int x1, int y1, Rng& rng) {
+    if (!blockFree(x0, y0, x1, y1)) {
+      rowHouses(x0, y0, x1, y1, rng, false);
+      return;
+    }
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x) {
+        const bool tile = ((x - x0) / 4 + (y - y0) / 4) % 2 == 0;
+        g_.set(x, y, pal::kConcrete, tile ? 0.8 : 0.7, Kind::kBuilt, true);
+      }
+    const double cx = (x0 + x1) / 2.0, cy = (y0 + y1) / 2.0;
+    dome(g_, cx, cy, 7, pal::kConcrete, 0.6, false);
+    dome(g_, cx, cy, 4.5, pal::kWater, 0.7, false);
+    for (const auto& [tx, ty] : {std::pair{x0 + 5, y0 + 5}, std::pair{x1 - 5, y0 + 5},
+                                 std::pair{x0 + 5, y1 - 5}, std::pair{x1 - 5, y1 - 5}})
+      townTree(tx, ty, 4.2);
+  }
+
+  void park(int x0, int y0, int x1, int y1, Rng& rng) {
+    for (int y = y0; y <= y1; ++y)
+      for (int x = x0; x <= x1; ++x)
+        if (g_.kind(x, y) != Kind::kWater && g_.kind(x, y) != Kind::kBank &&
+            g_.kind(x, y) != Kind::kRoad && inTown(x, y))
+          g_.set(x, y, pal::kGrass, 0.5 + 0.15 * (valueNoise(x, y, 6, 132) - 0.5), Kind::kGround);
+    for (int k = 0; k < 9; ++k) randomTree(x0, y0, x1, y1, 3.5, 5.5, rng);
+  }
+
+  // A tree somewhere in a block (the random numbers drawn in a fixed order, so that every
+  // compiler gives the same picture).
+  void randomTree(int x0, int y0, int x1, int y1, double rMin, double rMax, Rng& rng) {
+    const int x = rng.range(x0 + 4, x1 - 4);
+    const int y = rng.range(y0 + 4, y1 - 4);
+    townTree(x, y, rng.between(rMin, rMax));
+  }
+
+  void townTree(int cx, int cy, double r) {
+    if (g_.kind(cx, cy) == Kind::kRoad || g_.kind(cx, cy) == Kind::kWater) return;
+    tree(cx, cy, r, 0.05);
+  }
+
+  // A railway track running down the screen at column x: two steel rails on sleepers.
+  void track(int x, int y) {
+    const Kind k = g_.kind(x, y);
+    if (k == Kind::kWater || k == Kind::kSea) {
+      for (int dx = -3; dx <= 4; ++dx) g_.set(x + dx, y, pal::kConcrete, 0.45, Kind::kRoad, true);
+    } else {
+      for (int dx = -3; dx <= 4; ++dx)
+        g_.set(x + dx, y, pal::kSoil, y % 3 == 0 ? 0.3 : 0.5, Kind::kRoad, true);
+    }
+    g_.set(x - 2, y, pal::kSteel, 0.85, Kind::kRoad, true);
+    g_.set(x + 2, y, pal::kSteel, 0.85, Kind::kRoad, true);
   }
 
   // A patchwork of fields in bands of rows, split into columns.
@@ -387,7 +735,7 @@ class Builder {
         const bool across = rng.below(2) == 0;
         for (int yy = y; yy < y + bandH; ++yy)
           for (int xx = x; xx < x + fw; ++xx) {
-            if (moisture(xx, yy) > 0.55) continue;
+            if (moisture(xx, yy) > 0.55 || region(xx, yy) != Region::kFarm) continue;
             const bool edge = yy == y || xx == x;
             paintCrop(xx, yy, crop, across, edge);
           }
@@ -428,19 +776,31 @@ class Builder {
   }
 
   // Forest where the land is wet: tree crowns on a jittered grid, each with its shadow.
+  // How wet the ground must be for woods, by region, blended over the borders so that the
+  // woods thin out or thicken gradually; in the hills only the valleys are wooded.
+  double woodsAbove(int x, int y) const {
+    const Region r = region(x, y);
+    if (r == Region::kDry || r == Region::kTown) return 2;
+    if (r == Region::kRocky && elevation(x, y) >= 0.38) return 2;
+    return perRegion(y, kWoods, 120);
+  }
+
   void forest() {
     Rng rng(41);
     for (int y = 0; y < kP; ++y)
       for (int x = 0; x < kW; ++x)
-        if (moisture(x, y) > 0.55) g_.set(x, y, pal::kForest, 0.12, Kind::kForest);
+        if (moisture(x, y) > woodsAbove(x, y)) g_.set(x, y, pal::kForest, 0.12, Kind::kForest);
     const int step = 6;
     for (int gy = 0; gy < kP; gy += step)
       for (int gx = -step; gx < kW + step; gx += step) {
         const int cx = gx + rng.range(-2, 2), cy = gy + rng.range(-2, 2);
-        const double m = moisture(std::clamp(cx, 0, kW - 1), wrapY(cy));
-        const bool lone = m > 0.47 && rng.below(100) < 4;
-        if (m <= 0.56 && !lone) continue;
-        const double radius = rng.between(3.2, 5.2);
+        const int sx = std::clamp(cx, 0, kW - 1), sy = wrapY(cy);
+        const double m = moisture(sx, sy);
+        const double above = woodsAbove(sx, sy);
+        const bool lone = m > above - 0.08 && rng.below(100) < 4;
+        if (m <= above + 0.01 && !lone) continue;
+        const bool pine = region(sx, sy) == Region::kRocky;
+        const double radius = pine ? rng.between(2.4, 3.6) : rng.between(3.2, 5.2);
         const double tint = rng.between(-0.08, 0.08);
         tree(cx, cy, radius, tint);
       }
@@ -468,10 +828,23 @@ class Builder {
   }
 
   void river() {
-    for (int y = 0; y < kP; ++y)
+    for (int y = 0; y < kP; ++y) {
+      const double hw = riverHalfWidth(y);
+      const double dry = perRegion(y, kDryBed);
+      const int channels = perRegion(y, kDelta, 110) > 0.02 ? 3 : 1;
       for (int x = 0; x < kW; ++x) {
-        const double d = curveDistance(x, y, riverX);
-        const double hw = riverHalfWidth(y);
+        double d = 1e9;
+        for (int k = channels == 1 ? 1 : 0; k < (channels == 1 ? 2 : 3); ++k)
+          d = std::min(d, curveDistance(x, y, [k](double yy) { return channelX(yy, k); }));
+        // Where the water gives out, a dry bed of pale sand and pebbles carries on.
+        const double bed = 9 + 3 * wave(y, 7, 0.9);
+        if (dry > 0.05 && d < bed * dry && d >= hw) {
+          double v = 0.78 + 0.1 * (valueNoise(x, y, 2, 55) - 0.5);
+          if (hash3(x, y, 56) % 23 == 0) v = 0.35;
+          g_.set(x, y, pal::kSand, v, Kind::kBank);
+          continue;
+        }
+        if (hw < 0.8) continue;
         if (d < hw) {
           const double depth = 1 - d / hw;
           const double ripple = valueNoise(x, y * 0.5, 3, 51);
@@ -480,10 +853,11 @@ class Builder {
           // Glints on the water.
           if (hash3(x, y, 52) % 97 == 0 && depth > 0.4) v = 0.95;
           g_.set(x, y, pal::kWater, v, Kind::kWater);
-        } else if (d < hw + 4 + 3 * valueNoise(x, y, 8, 53)) {
+        } else if (d < hw + 3 + std::min(1.0, hw / 6) * 3 * valueNoise(x, y, 8, 53)) {
           g_.set(x, y, pal::kSand, 0.5 + 0.2 * (valueNoise(x, y, 3, 54) - 0.5), Kind::kBank);
         }
       }
+    }
   }
 
   bool inAirfield(int x, int y) const { return kAirfield.contains(x, wrapY(y)); }
@@ -491,7 +865,7 @@ class Builder {
   void roadPixel(int x, int y, double d, double half, bool dashes, bool along) {
     if (!g_.inX(x)) return;
     const Kind under = g_.kind(x, y);
-    if (under == Kind::kBuilt) return;
+    if (under == Kind::kBuilt || under == Kind::kSea || inTown(x, y)) return;
     const bool overWater = under == Kind::kWater || under == Kind::kBank;
     double v = 0.3 + 0.04 * valueNoise(x, y, 2, 61);
     Ramp r = pal::kGrey;
@@ -618,7 +992,8 @@ class Builder {
       for (int xx = x - 3; xx < x + w + 3; ++xx) {
         if (!g_.inX(xx)) continue;
         const Kind k = g_.kind(xx, yy);
-        if (k == Kind::kWater || k == Kind::kBank || k == Kind::kRoad || k == Kind::kBuilt)
+        if (k == Kind::kWater || k == Kind::kBank || k == Kind::kRoad || k == Kind::kBuilt ||
+            k == Kind::kSea)
           return false;
       }
     return true;
@@ -645,7 +1020,8 @@ class Builder {
       for (int xx = x - 4; xx < x + w + 4; ++xx) {
         if (!g_.inX(xx)) continue;
         const Kind k = g_.kind(xx, yy);
-        if (k == Kind::kWater || k == Kind::kRoad || k == Kind::kBuilt || k == Kind::kBank)
+        if (k == Kind::kWater || k == Kind::kRoad || k == Kind::kBuilt || k == Kind::kBank ||
+            k == Kind::kSea)
           continue;
         const double edge = std::min({xx - x + 4, x + w + 3 - xx, yy - y + 4, y + h + 3 - yy});
         if (edge < 2 && valueNoise(xx, yy, 2, 81) < 0.5) continue;
@@ -687,6 +1063,8 @@ class Builder {
     for (int row : rows) {
       const int n = rng.range(7, 12);
       const double cx = roadX(row);
+      const Region here = regionOfRow(row);
+      if (here == Region::kTown) continue;
       for (int k = 0; k < n; ++k) {
         const bool across = rng.below(2) == 0;
         const int w = across ? rng.range(10, 14) : rng.range(12, 18);
@@ -694,8 +1072,14 @@ class Builder {
         int x = static_cast<int>(cx) + rng.range(-50, 40), y = row + rng.range(-40, 40);
         if (!findSpot(x, y, w + 4, h + 4, rng)) continue;
         // A garden around the house.
-        fillRect(g_, x - 2, y - 2, x + w + 3, y + h + 3, pal::kGrass, 0.62, Kind::kGround, false);
+        // A garden around the house; in the dry land a yard of beaten earth and flat roofs.
         const int roof = rng.below(5);
+        if (here == Region::kDry) {
+          fillRect(g_, x - 2, y - 2, x + w + 3, y + h + 3, pal::kSoil, 0.7, Kind::kGround, false);
+          block(g_, x, y, w, h, pal::kSand, 0.72);
+          continue;
+        }
+        fillRect(g_, x - 2, y - 2, x + w + 3, y + h + 3, pal::kGrass, 0.62, Kind::kGround, false);
         const Ramp r = roof < 3 ? pal::kRoof : (roof == 3 ? pal::kGrey : pal::kConcrete);
         house(g_, x, y, w, h, r, across);
       }
@@ -705,17 +1089,21 @@ class Builder {
   void targets() {
     struct Plan {
       Target kind;
-      int row;
+      int row;  // for a bridge: the index of its cross road
     };
-    // Spread along the flight; the hangars stand in the airfield's hangar row.
+    // Each region has the targets that belong to it: docks, a harbour depot and a coastal
+    // bunker at the coast; a radar on the marsh; missiles, a bunker and a quarry's ammunition in
+    // the hills; a command post and stores in the forest; the hangars and a fuel depot of the
+    // airfield; missiles, a radar and a bunker in the dry land; the rail yard and the town hall
+    // turned headquarters in the town; and the bridges.
     const Plan plans[20] = {
-        {Target::kBunker, 180},     {Target::kFuelDepot, 400}, {Target::kBridge, 0},
-        {Target::kSamSite, 760},    {Target::kRadar, 1000},    {Target::kBridge, 1},
-        {Target::kAmmoDump, 1380},  {Target::kCommand, 1560},  {Target::kBunker, 1900},
-        {Target::kBridge, 3},       {Target::kHangar, 2620},   {Target::kHangar, 2660},
-        {Target::kFuelDepot, 2880}, {Target::kBridge, 4},      {Target::kSamSite, 3250},
-        {Target::kRadar, 3420},     {Target::kBunker, 3660},   {Target::kBridge, 6},
-        {Target::kAmmoDump, 4180},  {Target::kCommand, 4360},
+        {Target::kDocks, 230},     {Target::kBunker, 520},     {Target::kRadar, 720},
+        {Target::kBridge, 1},      {Target::kAmmoDump, 1060},  {Target::kSamSite, 1250},
+        {Target::kBunker, 1470},   {Target::kCommand, 1700},   {Target::kBridge, 3},
+        {Target::kAmmoDump, 2060}, {Target::kBridge, 4},       {Target::kHangar, 2620},
+        {Target::kHangar, 2660},   {Target::kFuelDepot, 2880}, {Target::kSamSite, 3080},
+        {Target::kBunker, 3260},   {Target::kRadar, 3480},     {Target::kCommand, 0},
+        {Target::kRailYard, 0},    {Target::kFuelDepot, 4380},
     };
     Rng rng(111);
     int hangarSlot = 0;
@@ -726,14 +1114,21 @@ class Builder {
       } else if (p.kind == Target::kHangar) {
         z = hangar(g_, 184 + hangarSlot * 60, 2624 + (hangarSlot % 2) * 36);
         ++hangarSlot;
+      } else if (p.kind == Target::kRailYard) {
+        z = railYard();
+      } else if (p.kind == Target::kCommand && p.row == 0) {
+        z = commandPost(g_, kTownHall.x0, kTownHall.y0);
+      } else if (p.kind == Target::kDocks) {
+        z = docks(p.row);
       } else {
-        static constexpr int kSizes[][2] = {{30, 22}, {44, 34}, {34, 34}, {40, 40},
-                                            {46, 32}, {0, 0},   {40, 28}, {40, 30}};
+        static constexpr int kSizes[][2] = {{30, 22}, {44, 34}, {34, 34}, {40, 40}, {46, 32},
+                                            {0, 0},   {40, 28}, {40, 30}, {0, 0},   {0, 0}};
         const int w = kSizes[static_cast<int>(p.kind)][0], h = kSizes[static_cast<int>(p.kind)][1];
-        // Keep to the side of the river with more room.
+        // Keep to the side of the river with more room (and off the sea).
         const double rx = riverX(p.row);
-        int x = rx < 160 ? rng.range(static_cast<int>(rx) + 40, 270)
-                         : rng.range(10, std::max(10, static_cast<int>(rx) - 80));
+        const int lo = std::max(10, static_cast<int>(coastX(p.row)) + 16);
+        int x = rx < 160 ? rng.range(std::min(static_cast<int>(rx) + 40, 270), 270)
+                         : rng.range(lo, std::max(lo, static_cast<int>(rx) - 80));
         int y = p.row;
         if (!findSpot(x, y, w, h, rng)) {
           x = 140;
@@ -765,6 +1160,77 @@ class Builder {
     }
   }
 
+  // Every target rectangle must lie on what was built for it, not on open ground.
+  void checkTargetsOnFeatures() const {
+    for (size_t k = 0; k < zones_.size(); ++k) {
+      const ZoneRect& z = zones_[k];
+      int built = 0, all = 0;
+      for (int y = z.top + 1; y < z.bottom; ++y)
+        for (int x = z.left + 1; x < z.right; ++x) {
+          const Kind kind = g_.kind(x, y);
+          built += kind == Kind::kBuilt || kind == Kind::kRoad ? 1 : 0;
+          ++all;
+        }
+      if (all == 0 || built * 2 < all)
+        throw std::runtime_error("target " + std::to_string(k + 1) + " at row " +
+                                 std::to_string(z.top) + " is not on its feature (" +
+                                 std::to_string(100 * built / std::max(all, 1)) + "% built)");
+    }
+  }
+
+  // The rail yard: six tracks fanning out from the line, with goods wagons and a shed.
+  ZoneRect railYard() {
+    const Box& b = kRailYard;
+    fillRect(g_, b.x0, b.y0, b.x1, b.y1, pal::kSoil, 0.4, Kind::kBuilt, false);
+    Rng rng(141);
+    for (int t = 0; t < 6; ++t) {
+      const int x = b.x0 + 8 + t * 14;
+      for (int y = b.y0; y <= b.y1; ++y) track(x, y);
+      for (int y = b.y0 + rng.range(2, 8); y + 10 < b.y1; y += rng.range(13, 18)) {
+        const int paint = rng.below(3);
+        const Ramp r = paint == 0 ? pal::kRoof : (paint == 1 ? pal::kOlive : pal::kSteel);
+        block(g_, x - 3, y, 8, 10, r, 0.55);
+      }
+    }
+    // Points joining the yard to the line.
+    for (int y = b.y0 - 30; y < b.y0; ++y) track(kRailX - (b.y0 - y) / 10, y);
+    block(g_, b.x0 + 2, b.y1 - 12, 14, 10, pal::kConcrete, 0.6);
+    return {static_cast<uint16_t>(b.x0), static_cast<uint16_t>(b.y0), static_cast<uint16_t>(b.x1),
+            static_cast<uint16_t>(b.y1)};
+  }
+
+  // Docks on the shore at a row: a stone quay with two piers out into the sea, a crane, a
+  // warehouse and a ship moored alongside.
+  ZoneRect docks(int row) {
+    const int shore = static_cast<int>(coastX(row + 20));
+    const int x0 = std::max(4, shore - 30), x1 = std::min(kW - 4, shore + 22);
+    const int y0 = row, y1 = row + 44;
+    for (int y = y0; y <= y1; ++y)
+      for (int x = shore - 2; x <= x1; ++x) {
+        double v = 0.6 + 0.05 * valueNoise(x, y, 3, 151);
+        if (x == shore - 2 || y == y0 || y == y1) v = 0.85;
+        g_.set(x, y, pal::kConcrete, v, Kind::kBuilt, true);
+      }
+    for (const int py : {y0 + 4, y0 + 30}) {
+      fillRect(g_, x0, py, shore - 2, py + 7, pal::kConcrete, 0.72, Kind::kBuilt, true);
+      shadowRect(g_, x0, py, shore - 2, py + 7, 2, 0.3);
+    }
+    // The ship between the piers: a grey hull with a bridge aft.
+    for (int y = y0 + 14; y <= y0 + 26; ++y)
+      for (int x = x0 + 1; x <= shore - 5; ++x) {
+        const double u = (x - x0 - 1.0) / std::max(1, shore - 6 - x0), w = (y - y0 - 20) / 6.5;
+        const double bow = std::max(0.0, u * 2 - 1), bow2 = bow * bow;
+        if (w * w > 1 - bow2 * bow2) continue;
+        g_.set(x, y, pal::kGrey, 0.55 - 0.2 * w, Kind::kBuilt, true);
+      }
+    block(g_, shore - 14, y0 + 17, 6, 7, pal::kConcrete, 0.8);
+    block(g_, shore + 4, y0 + 8, 14, 18, pal::kRoof, 0.5);
+    for (int k = 0; k < 12; ++k)
+      g_.set(shore + 2 - k, y0 + 28 - k / 3, pal::kSteel, 1.0, Kind::kBuilt, true);
+    return {static_cast<uint16_t>(x0), static_cast<uint16_t>(y0), static_cast<uint16_t>(x1),
+            static_cast<uint16_t>(y1)};
+  }
+
   // The rectangle of the bridge where a cross road spans the river.
   ZoneRect bridge(int row) {
     const double rx = riverX(row);
@@ -786,14 +1252,15 @@ class Builder {
     for (int y = 0; y < kP; ++y)
       for (int x = 0; x < kW; ++x) {
         const Kind k = g_.kind(x, y);
-        if (k == Kind::kWater || k == Kind::kRoad || k == Kind::kBuilt) continue;
+        if (k == Kind::kWater || k == Kind::kRoad || k == Kind::kBuilt || k == Kind::kSea) continue;
         const double ex = elevation(std::min(x + 1, kW - 1), y) - elevation(std::max(x - 1, 0), y);
         const double ey = elevation(x, y + 1) - elevation(x, y - 1);
-        g_.shade(x, y, -(ex + ey) * 9.0);
+        g_.shade(x, y, -(ex + ey) * perRegion(y, kRelief));
       }
   }
 
   Ground g_;
+  std::vector<Region> region_;
   std::vector<int> crossRoads_;
   std::vector<std::pair<int, int>> bridgeShadow_;
   std::vector<ZoneRect> zones_;

@@ -18,6 +18,8 @@
 #include "host/window/gamepad.h"
 #include "host/window/player_screenshots.h"
 #include "host/window/present_stats.h"
+#include "host/window/shown_text.h"
+#include "host/window/timing_log.h"
 #include "host/window/view_geometry.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
@@ -29,9 +31,10 @@ namespace {
 using platform::kPitHz;
 using platform::PumpKind;
 
-// While the program waits for typed input it polls in a loop: each pump blocks on the window's
-// events for up to this long, so the loop doesn't keep a core busy.
-constexpr int kWaitEventMs = 10;
+// While the program waits for typed input it polls in a loop: each pump sleeps on the window's
+// events for up to this long, so a waiting program wakes only for its input (and a signal ends
+// the wait within this time).
+constexpr int kWaitEventMs = 250;
 // Pictures shown during waits and timed pauses, at most this many a second.
 constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
 // The stick steers for at most this long per pump, so a stall (a window being dragged) doesn't
@@ -63,7 +66,7 @@ class SdlHost final : public SdlHostBase {
   bool open(std::string& error);
 
   uint64_t nowTicks() override { return clock_.now(); }
-  void sleepUntil(uint64_t tick) override { clock_.sleepUntil(tick); }
+  void sleepUntil(uint64_t tick) override;
   uint32_t timeOfDay() override { return clock_.timeOfDay(); }
   void pump(platform::Machine& m, PumpKind kind) override;
   void inputWaitBegins(platform::Machine& m) override { outputs.inputWaitBegins(m); }
@@ -75,6 +78,8 @@ class SdlHost final : public SdlHostBase {
   // Shows the screen; `always` false skips a picture identical to the one shown last.
   void present(platform::Machine& m, bool always);
   void paceFrame();
+  // Sleeps until `tick`, noting how late it woke in the timing log (`pace`: the frame clock).
+  void sleepLogged(uint64_t tick, bool pace);
   void handleEvents(platform::Machine& m, int waitMs);
   void handleEvent(platform::Machine& m, const SDL_Event& e);
   void handleKey(platform::Machine& m, const SDL_KeyboardEvent& e);
@@ -101,6 +106,7 @@ class SdlHost final : public SdlHostBase {
   ScancodeKeyMap keys_;
   PointerMotion motion_;
   PresentStats stats_;
+  TimingLog timing_;
 
   // What was shown last, to leave out presents that would show the same again.
   std::array<uint32_t, 256> colours_{};
@@ -110,7 +116,7 @@ class SdlHost final : public SdlHostBase {
   Shown shown_ = Shown::Unknown;
   std::vector<uint32_t> text_ =
       std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
-  std::vector<uint32_t> shownText_;
+  ShownText shownText_;
   bool windowChanged_ = true;  // the window needs a picture even if the screen is unchanged
   uint64_t lastPresent_ = 0;
 
@@ -214,10 +220,20 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
       handleEvents(m, 0);
       break;
     case PumpKind::Wait:
-    case PumpKind::Delay:
-      if (clock_.now() - lastPresent_ >= kIdlePresentTicks) present(m, false);
-      handleEvents(m, kind == PumpKind::Wait ? kWaitEventMs : 0);
+    case PumpKind::Delay: {
+      const uint64_t sincePresent = clock_.now() - lastPresent_;
+      const bool due = sincePresent >= kIdlePresentTicks;
+      if (due) present(m, false);
+      int waitMs = 0;
+      if (kind == PumpKind::Wait) {
+        // A picture held back by the rate of idle presents wakes the wait when it is due.
+        waitMs = due ? kWaitEventMs
+                     : static_cast<int>(((kIdlePresentTicks - sincePresent) * 1000 + kPitHz - 1) /
+                                        kPitHz);
+      }
+      handleEvents(m, waitMs);
       break;
+    }
     case PumpKind::Poll:
       handleEvents(m, 0);
       break;
@@ -233,7 +249,21 @@ void SdlHost::paceFrame() {
   if (options_.fps == 0) return;
   const uint64_t now = clock_.now();
   frameStart_ = platform::nextFrameStart(frameStart_, now, options_.fps, kPitHz);
-  if (frameStart_ > now) clock_.sleepUntil(frameStart_);  // on time: the cadence stays exact
+  if (frameStart_ > now) sleepLogged(frameStart_, true);  // on time: the cadence stays exact
+}
+
+void SdlHost::sleepUntil(uint64_t tick) {
+  sleepLogged(tick, false);
+}
+
+void SdlHost::sleepLogged(uint64_t tick, bool pace) {
+  if (!timing_.enabled()) {
+    clock_.sleepUntil(tick);
+    return;
+  }
+  if (clock_.now() >= tick) return;
+  clock_.sleepUntil(tick);
+  timing_.sleepEnded(platform::nanosecondsFromTicks(clock_.now() - tick), pace);
 }
 
 void SdlHost::present(platform::Machine& m, bool always) {
@@ -260,15 +290,15 @@ void SdlHost::present(platform::Machine& m, bool always) {
       }
     }
   } else {
-    platform::renderText(
-        m.text(), std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
-                      text_.data(), text_.size()));
-    const bool same = shown_ == Shown::Text && text_ == shownText_;
+    if (shown_ != Shown::Text) shownText_.forget();
+    const bool same = !shownText_.changed(m.text());
     picture = {platform::kTextPixelWidth, platform::kTextPixelHeight, text_.data(), nullptr,
                nullptr};
     if (!always && same && !windowChanged_) return;
     if (!same) {
-      shownText_ = text_;
+      platform::renderText(
+          m.text(), std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
+                        text_.data(), text_.size()));
       shown_ = Shown::Text;
     }
   }
@@ -276,6 +306,7 @@ void SdlHost::present(platform::Machine& m, bool always) {
   windowChanged_ = false;
   lastPresent_ = clock_.now();
   stats_.end(sample, graphics);
+  timing_.present(always);
 }
 
 void SdlHost::handleEvents(platform::Machine& m, int waitMs) {
@@ -348,6 +379,7 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
 void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
   const int sc = e.keysym.scancode;
   const bool down = e.type == SDL_KEYDOWN;
+  if (down && !e.repeat) timing_.key();
   if (sc < 0 || sc >= ScancodeKeyMap::kScancodes) return;
   if (!down && keptKeys_.test(static_cast<size_t>(sc))) {
     keptKeys_.reset(static_cast<size_t>(sc));
@@ -534,6 +566,7 @@ void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
   }
   outputs.programEnds(m);
   stats_.report();
+  timing_.write();
 }
 
 }  // namespace
