@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "platform/pc_keys.h"
 
@@ -29,6 +30,10 @@ class KeyboardPort {
   void setObserver(Observer o) { observer_ = std::move(o); }
   // The keyboard's answer to the reset command: acknowledge (250) and self-test passed (170).
   void reset();
+  // Sends the hooked handler the release bytes of the keys that went up while the keyboard was
+  // not hooked and are still up, in the order they went up, and forgets them. A handler that is
+  // installed again so learns of every release it missed; a key held now stays held.
+  void deliverMissedReleases();
 
   // The console key buffer.
   bool keyWaiting() const { return !buffer_.empty(); }
@@ -43,6 +48,8 @@ class KeyboardPort {
   Vector vector_;
   Observer observer_;
   std::deque<uint8_t> buffer_;
+  // Keys released while not hooked, oldest release first (a key pressed again leaves the list).
+  std::vector<PcKey> missedReleases_;
   bool leftShift_ = false;
   bool rightShift_ = false;
   bool capsLock_ = false;
