@@ -293,7 +293,8 @@ std::vector<long> holdKey(const char* held, int releaseAt, const char* field) {
 // help is shown once per press of keypad 5.
 struct HelpDismissal {
   const char* what;
-  const char* answer;  // the on-wait lines that end the help
+  const char* answer;          // the on-wait lines that end the help
+  const char* afterward = "";  // timeline lines, three frames after keypad 5
 };
 
 class HelpKey : public ::testing::TestWithParam<HelpDismissal> {};
@@ -305,7 +306,8 @@ TEST_P(HelpKey, IsShownOncePerPressWhenTheKeyGoesUpDuringTheHelp) {
   for (int at : {60, 80}) {
     script << "frame " << at << "\npress KP5\n"
            << "on-wait release KP5\n"
-           << c.answer;
+           << c.answer << "frame " << at + 3 << "\n"
+           << c.afterward;
   }
   script << "frame 100\nclose\n";
   int waitsBegun = 0;
@@ -330,6 +332,8 @@ const HelpDismissal kHelpDismissals[] = {
     {"Space", "on-wait key Space\n"},
     {"Escape", "on-wait key Escape\n"},
     {"KeypadFiveAgain", "on-wait key KP5\n"},
+    // Pressed again to dismiss and still held when the flight goes on, let go a few frames later.
+    {"KeypadFiveAgainHeld", "on-wait press KP5\n", "release KP5\n"},
     // The wait reads the buttons before the poll that brings the next answer.
     {"Click", "on-wait buttons left\non-wait buttons none\n"},
 };

@@ -214,11 +214,8 @@ TEST_P(MissedReleases, ReachTheHandlerAtTheInstall) {
 const MissedReleaseCase kMissedReleaseCases[] = {
     {"ReleasedDuringTheWait", {{"KP5", true}}, {{"KP5", false}}, {}, "lastKey=1"},
     {"HeldThroughTheWait", {{"KP5", true}}, {}, {}, "lastKey=76 dir[5][2]"},
-    {"LetGoAndHeldAgain",
-     {{"KP6", true}},
-     {{"KP6", false}, {"KP6", true}},
-     {},
-     "lastKey=77 dir[6][2]"},
+    // The press during the wait went to the console (it ended the wait), not to the table.
+    {"LetGoAndPressedAgain", {{"KP5", true}}, {{"KP5", false}, {"KP5", true}}, {}, "lastKey=1"},
     {"PressedAndLetGoDuringTheWait", {}, {{"Space", true}, {"Space", false}}, {}, "lastKey=1"},
     {"OnlyTheKeysLetGo",
      {{"Space", true}, {"KP4", true}, {"LShift", true}},
@@ -244,14 +241,14 @@ TEST_F(KeyboardHandler, MissedReleasesArriveInTheOrderTheKeysWentUpAndOnce) {
   type("Space", false);
   type("Up", false);
   type("A", false);
-  type("Space", true);  // held again: its earlier release is not sent
-  type("Space", false);
+  type("Space", true);
+  type("Space", false);  // sent once, where it first went up
   type("B", true);
   std::vector<uint8_t> seen;
   machine.keyboard().setVector([&seen](uint8_t b) { seen.push_back(b); });
   machine.keyboard().deliverMissedReleases();
   machine.keyboard().deliverMissedReleases();
-  EXPECT_EQ(seen, (std::vector<uint8_t>{224, 72 + 128, 30 + 128, 57 + 128}));
+  EXPECT_EQ(seen, (std::vector<uint8_t>{57 + 128, 224, 72 + 128, 30 + 128}));
 }
 
 TEST_F(KeyboardHandler, TheTableKeepsItsValuesWhileTheHandlerIsRemoved) {

@@ -31,8 +31,10 @@ class KeyboardPort {
   // The keyboard's answer to the reset command: acknowledge (250) and self-test passed (170).
   void reset();
   // Sends the hooked handler the release bytes of the keys that went up while the keyboard was
-  // not hooked and are still up, in the order they went up, and forgets them. A handler that is
-  // installed again so learns of every release it missed; a key held now stays held.
+  // not hooked, once each, in the order they first went up, and forgets them. A handler that is
+  // installed again so learns of every release it missed; a key it saw go down and that has not
+  // gone up stays held. A key pressed again while not hooked went to the console: its release
+  // is still sent (the handler never saw that press).
   void deliverMissedReleases();
 
   // The console key buffer.
@@ -48,7 +50,7 @@ class KeyboardPort {
   Vector vector_;
   Observer observer_;
   std::deque<uint8_t> buffer_;
-  // Keys released while not hooked, oldest release first (a key pressed again leaves the list).
+  // Keys released while not hooked, in the order of their first release.
   std::vector<PcKey> missedReleases_;
   bool leftShift_ = false;
   bool rightShift_ = false;
