@@ -19,6 +19,7 @@
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
 #include "host/sdl/view_geometry.h"
+#include "host/sdl/window_fit.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
 #include "platform/screen_render.h"
@@ -145,12 +146,19 @@ bool SdlHost::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  int w = 0, h = 0;
-  windowSizeForScale(options_.scale, options_.aspect43, w, h);
+  // The window fits the usable area of the display it opens on, frame included: the frame is
+  // guessed now and measured once the window is shown.
+  SDL_Rect bounds{};
+  const bool haveArea = SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
+  const ScreenArea usable{bounds.x, bounds.y, bounds.w, bounds.h};
+  constexpr WindowFrame kFrameGuess{4, 32, 4, 4};
+  WindowPlacement placed{options_.scale, {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0}};
+  windowSizeFor(options_.scale, shape(), placed.rect.w, placed.rect.h);
+  if (haveArea) placed = fitWindow(options_.scale, shape(), usable, kFrameGuess);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ =
-      SDL_CreateWindow("Zephraxon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+  window_ = SDL_CreateWindow("Zephraxon", placed.rect.x, placed.rect.y, placed.rect.w,
+                             placed.rect.h, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
@@ -176,6 +184,23 @@ bool SdlHost::open(std::string& error) {
   stats_.setPath(presenter_->name());
   SDL_StopTextInput();
   SDL_ShowWindow(window_);
+  if (haveArea && !options_.fullscreen) {
+    WindowFrame frame = kFrameGuess;
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+        0)
+      frame = kFrameGuess;
+    const WindowPlacement measured = fitWindow(options_.scale, shape(), usable, frame);
+    if (!(measured == placed)) {
+      SDL_SetWindowSize(window_, measured.rect.w, measured.rect.h);
+      SDL_SetWindowPosition(window_, measured.rect.x, measured.rect.y);
+      placed = measured;
+    }
+    if (placed.scale < options_.scale)
+      std::fprintf(stderr,
+                   "zephraxon: a window of scale %d does not fit the screen (%d x %d usable); "
+                   "scale %d instead\n",
+                   options_.scale, usable.w, usable.h, placed.scale);
+  }
   updateMotionScale();
 
   // Controllers plugged in now arrive as device-added events, like those plugged in later.
