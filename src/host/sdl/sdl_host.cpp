@@ -20,6 +20,7 @@
 #include "host/sdl/sdl_present.h"
 #include "host/sdl/view_geometry.h"
 #include "host/sdl/window_fit.h"
+#include "host/sdl/window_icon.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
 #include "platform/screen_render.h"
@@ -73,6 +74,7 @@ class SdlHost final : public SdlHostBase {
 
  private:
   void start(platform::Machine& m);
+  void setIcon();
   // Shows the screen; `always` false skips a picture identical to the one shown last.
   void present(platform::Machine& m, bool always);
   void paceFrame();
@@ -138,6 +140,10 @@ class SdlHost final : public SdlHostBase {
 };
 
 bool SdlHost::open(std::string& error) {
+  // The window's class (X11) and application id (Wayland) are the desktop id, unless the user
+  // set them.
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles its own signals
   SDL_SetHint(SDL_HINT_APP_NAME, "Zephraxon");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // a click into the window counts
@@ -164,6 +170,7 @@ bool SdlHost::open(std::string& error) {
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, options_.aspect43 ? 240 : 200);
+  setIcon();
 
   // The renderer when it has a graphics processor behind it; else the window surface, which
   // costs a tenth of a software-rendered OpenGL present.
@@ -216,6 +223,16 @@ bool SdlHost::open(std::string& error) {
     outputs.wavFedByHost = true;
   }
   return true;
+}
+
+void SdlHost::setIcon() {
+  std::optional<platform::PngImage> icon = loadWindowIcon(windowIconCandidates(ZX_INSTALL_DATADIR));
+  if (!icon) return;  // the window manager's own icon then
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon->rgba.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 void SdlHost::start(platform::Machine& m) {
