@@ -34,6 +34,9 @@ class SdlAudio {
   // kept for takeWavSamples.
   void start(platform::SpeakerTimeline& timeline, const platform::RealClock& clock, float volume,
              bool feedWav);
+  // Stops or resumes the device's callback (a paused game is silent); returns once a running
+  // callback has finished.
+  void setPaused(bool paused);
   // Hands the samples made since the last call to the WAV file (on the program's thread).
   void drainWav(HostOutputs& outputs);
   // Stops the device; with a WAV file, renders the changes not yet played and a short ring-out

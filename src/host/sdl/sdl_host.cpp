@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <span>
@@ -34,6 +35,8 @@ using platform::PumpKind;
 // While the program waits for typed input it polls in a loop: each pump blocks on the window's
 // events for up to this long, so the loop doesn't keep a core busy.
 constexpr int kWaitEventMs = 10;
+// A paused game looks at the window's events this often (and at the signals that end it).
+constexpr int kPausedEventMs = 100;
 // Pictures shown during waits and timed pauses, at most this many a second.
 constexpr uint64_t kIdlePresentTicks = kClockTicksPerSecond / 60;
 // The stick steers for at most this long per pump, so a stall (a window being dragged) doesn't
@@ -78,6 +81,10 @@ class SdlHost final : public SdlHostBase {
   // Shows the screen; `always` false skips a picture identical to the one shown last.
   void present(platform::Machine& m, bool always);
   void paceFrame();
+  // While the window is in the background or minimised: the clock, the frames and the sound
+  // stop until it is back (or the program is asked to end).
+  void pauseWhileInactive(platform::Machine& m);
+  bool inactive() const { return !focused_ || minimized_; }
   void handleEvents(platform::Machine& m, int waitMs);
   void handleEvent(platform::Machine& m, const SDL_Event& e);
   void handleKey(platform::Machine& m, const SDL_KeyboardEvent& e);
@@ -123,6 +130,7 @@ class SdlHost final : public SdlHostBase {
   bool wantCaptured_ = false;  // the program is flying
   bool userReleased_ = false;  // Ctrl+F10 or a focus loss; a click captures again
   bool focused_ = true;
+  bool minimized_ = false;
   bool captured_ = false;
   uint16_t held_ = 0;     // SDL button masks held
   uint16_t ignored_ = 0;  // buttons whose press captured the pointer: not the game's
@@ -269,6 +277,23 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
   } else {
     outputs.pumpWav(m);
   }
+  if (options_.pauseWhenInactive && inactive()) pauseWhileInactive(m);
+}
+
+void SdlHost::pauseWhileInactive(platform::Machine& m) {
+  audio_.setPaused(true);
+  const auto from = std::chrono::steady_clock::now();
+  while (inactive() && !m.closeRequested() && !m.signalPending()) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, kPausedEventMs)) {
+      handleEvent(m, e);
+      while (SDL_PollEvent(&e)) handleEvent(m, e);
+    }
+    if (windowChanged_) present(m, false);  // uncovered or resized while paused
+  }
+  clock_.leaveOut(std::chrono::steady_clock::now() - from);
+  lastSteer_ = clock_.now();
+  audio_.setPaused(false);
 }
 
 void SdlHost::paceFrame() {
@@ -377,6 +402,15 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
           focused_ = true;
           updateCapture();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimized_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          minimized_ = false;
+          windowChanged_ = true;
           break;
         default:
           break;

@@ -22,6 +22,7 @@ struct SdlOptions {
   bool fullscreen = false;
   bool aspect43 = true;  // each pixel 1.2 times as tall as wide
   bool integerScaling = false;
+  bool pauseWhenInactive = true;  // the clock, the frames and the sound stop in the background
   double mouseSensitivity = 1.0;
   float volume = 0.25f;
   uint32_t audioBufferFrames = 1024;
