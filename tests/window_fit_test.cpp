@@ -1,8 +1,9 @@
-// The window the program opens: integer-scaling factors, its size for a scale and its fit on the
-// usable area of the display. Pure arithmetic, no display.
+// The window the program opens: integer-scaling factors, its size for a scale, its fit on the
+// usable area of the display, and whether there is a display at all. No display needed.
 #include <gtest/gtest.h>
 
 #ifdef ZX_HAVE_SDL
+#include "host/sdl/display_presence.h"
 #include "host/sdl/integer_scale.h"
 #include "host/sdl/window_fit.h"
 
@@ -100,6 +101,23 @@ TEST(KeepOnScreen, MovesAWindowTheLeastToBringItAndItsFrameOnScreen) {
       {{500, 500, 2000, 1200}, {1, 20, 2000, 1200}},  // larger than the screen: top left
   };
   for (const Case& c : cases) EXPECT_EQ(keepOnScreen(c.wanted, area, frame), c.want);
+}
+
+TEST(HasDisplay, NeedsADisplayOrADriverChosenByHand) {
+  struct Case {
+    const char *display, *wayland, *driver;
+    bool want;
+  } cases[] = {
+      {nullptr, nullptr, nullptr, false},
+      {"", "", "", false},
+      {":0", nullptr, nullptr, true},
+      {nullptr, "wayland-0", nullptr, true},
+      {"", "", "x11", true},
+      {nullptr, nullptr, "offscreen", true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(hasDisplay(c.display, c.wayland, c.driver), c.want)
+        << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-");
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/sdl/display_presence.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/player_screenshots.h"
@@ -148,6 +149,11 @@ class SdlHost final : public SdlHostBase {
 };
 
 bool SdlHost::open(std::string& error) {
+  if (!hasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                  std::getenv("SDL_VIDEODRIVER"))) {
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
   // The window's class (X11) and application id (Wayland) are the desktop id, unless the user
   // set them.
   setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
