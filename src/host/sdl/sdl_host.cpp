@@ -38,6 +38,9 @@ using platform::PumpKind;
 constexpr int kWaitEventMs = 10;
 // A paused game looks at the window's events this often (and at the signals that end it).
 constexpr int kPausedEventMs = 100;
+// A note in the window's title (a screenshot saved, the pointer released) shows this long.
+constexpr uint64_t kTitleNoteTicks = kClockTicksPerSecond * 3;
+constexpr const char* kTitle = "Zephraxon";
 // Pictures shown during waits and timed pauses, at most this many a second.
 constexpr uint64_t kIdlePresentTicks = kClockTicksPerSecond / 60;
 // The stick steers for at most this long per pump, so a stall (a window being dragged) doesn't
@@ -102,6 +105,9 @@ class SdlHost final : public SdlHostBase {
   void updateMotionScale();
   void toggleFullscreen();
   void takePlayerScreenshot(platform::Machine& m);
+  // Shows `note` after the game's name in the window's title for a moment; never in the picture.
+  void showTitleNote(const std::string& note);
+  void expireTitleNote();
   ViewShape shape() const { return {options_.aspect43, options_.integerScaling}; }
 
   SdlOptions options_;
@@ -146,6 +152,7 @@ class SdlHost final : public SdlHostBase {
   std::vector<OpenPad> pads_;  // the controllers plugged in
   std::vector<PadKeyEvent> padKeys_;
   uint64_t lastSteer_ = 0;
+  uint64_t titleNoteUntil_ = 0;  // 0: the plain title
 };
 
 bool SdlHost::open(std::string& error) {
@@ -177,8 +184,8 @@ bool SdlHost::open(std::string& error) {
   if (haveArea) placed = fitWindow(options_.scale, shape(), usable, kFrameGuess);
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
   if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ = SDL_CreateWindow("Zephraxon", placed.rect.x, placed.rect.y, placed.rect.w,
-                             placed.rect.h, flags);
+  window_ =
+      SDL_CreateWindow(kTitle, placed.rect.x, placed.rect.y, placed.rect.w, placed.rect.h, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
@@ -283,7 +290,19 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
   } else {
     outputs.pumpWav(m);
   }
+  expireTitleNote();
   if (options_.pauseWhenInactive && inactive()) pauseWhileInactive(m);
+}
+
+void SdlHost::showTitleNote(const std::string& note) {
+  SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + note).c_str());
+  titleNoteUntil_ = std::max<uint64_t>(1, clock_.now() + kTitleNoteTicks);
+}
+
+void SdlHost::expireTitleNote() {
+  if (titleNoteUntil_ == 0 || clock_.now() < titleNoteUntil_) return;
+  SDL_SetWindowTitle(window_, kTitle);
+  titleNoteUntil_ = 0;
 }
 
 void SdlHost::pauseWhileInactive(platform::Machine& m) {
@@ -448,6 +467,7 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
       } else if (sc == SDL_SCANCODE_F10) {
         userReleased_ = true;
         updateCapture();
+        if (wantCaptured_) showTitleNote("pointer released: click to capture");
       } else {
         takePlayerScreenshot(m);
       }
@@ -463,6 +483,7 @@ void SdlHost::handleButton(platform::Machine& m, const SDL_MouseButtonEvent& e) 
     if (wantCaptured_ && !captured_) {
       // The click that captures the pointer again is not a press of the game's.
       userReleased_ = false;
+      if (titleNoteUntil_ != 0) titleNoteUntil_ = 1;  // the release note goes
       focused_ = true;
       updateCapture();
       ignored_ = static_cast<uint16_t>(ignored_ | mask);
@@ -606,6 +627,11 @@ void SdlHost::takePlayerScreenshot(platform::Machine& m) {
   for (const std::string& path : written) std::printf("Screenshot: %s\n", path.c_str());
   std::fflush(stdout);
   if (!ok) std::fprintf(stderr, "zephraxon: screenshot not saved: %s\n", error.c_str());
+  if (!written.empty()) {
+    showTitleNote("screenshot saved: " + written.front());
+  } else if (!ok) {
+    showTitleNote("screenshot not saved: " + error);
+  }
 }
 
 void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
