@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,7 @@
 
 #include "host/sdl/display_presence.h"
 #include "host/sdl/gamepad.h"
+#include "host/sdl/input_policy.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/player_screenshots.h"
 #include "host/sdl/present_stats.h"
@@ -46,9 +46,6 @@ constexpr uint64_t kIdlePresentTicks = kClockTicksPerSecond / 60;
 // The stick steers for at most this long per pump, so a stall (a window being dragged) doesn't
 // fling the helicopter across the screen.
 constexpr uint64_t kMaxSteerTicks = kClockTicksPerSecond / 10;
-
-constexpr uint16_t kLeftBit = 1;
-constexpr uint16_t kRightBit = 2;
 
 PresentPath presentFromEnvironment(PresentPath configured) {
   const char* env = std::getenv("ZEPHRAXON_PRESENT");
@@ -88,7 +85,7 @@ class SdlHost final : public SdlHostBase {
   // While the window is in the background or minimised: the clock, the frames and the sound
   // stop until it is back (or the program is asked to end).
   void pauseWhileInactive(platform::Machine& m);
-  bool inactive() const { return !focused_ || minimized_; }
+  bool inactive() const { return !policy_.focused() || minimized_; }
   void handleEvents(platform::Machine& m, int waitMs);
   void handleEvent(platform::Machine& m, const SDL_Event& e);
   void handleKey(platform::Machine& m, const SDL_KeyboardEvent& e);
@@ -134,15 +131,10 @@ class SdlHost final : public SdlHostBase {
   bool started_ = false;
   uint64_t frameStart_ = 0;
 
-  bool wantCaptured_ = false;  // the program is flying
-  bool userReleased_ = false;  // Ctrl+F10 or a focus loss; a click captures again
-  bool focused_ = true;
+  InputPolicy policy_;  // which input is the host's and which the game's; pointer capture
   bool minimized_ = false;
-  bool captured_ = false;
-  uint16_t held_ = 0;     // SDL button masks held
-  uint16_t ignored_ = 0;  // buttons whose press captured the pointer: not the game's
-  std::bitset<ScancodeKeyMap::kScancodes> keptKeys_;  // presses the host kept for itself
-  uint16_t mouseBits_ = 0;                            // the game's button bits from the mouse
+  bool captured_ = false;   // the capture as last applied to the window
+  uint16_t mouseBits_ = 0;  // the game's button bits from the mouse
 
   struct OpenPad {
     SDL_GameController* controller;
@@ -420,12 +412,11 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
           windowChanged_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          focused_ = false;
-          userReleased_ = true;
+          policy_.setFocused(false);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          focused_ = true;
+          policy_.setFocused(true);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -450,55 +441,38 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
   const int sc = e.keysym.scancode;
   const bool down = e.type == SDL_KEYDOWN;
   if (sc < 0 || sc >= ScancodeKeyMap::kScancodes) return;
-  if (!down && keptKeys_.test(static_cast<size_t>(sc))) {
-    keptKeys_.reset(static_cast<size_t>(sc));
-    return;
+  HostKey which = HostKey::Other;
+  if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) which = HostKey::Enter;
+  if (sc == SDL_SCANCODE_F10) which = HostKey::F10;
+  if (sc == SDL_SCANCODE_F12) which = HostKey::F12;
+  const KeyDecision d = policy_.key(sc, which, down, (e.keysym.mod & KMOD_ALT) != 0,
+                                    (e.keysym.mod & KMOD_CTRL) != 0, e.repeat != 0);
+  switch (d.action) {
+    case HostAction::ToggleFullscreen:
+      toggleFullscreen();
+      break;
+    case HostAction::ReleasePointer:
+      updateCapture();
+      if (policy_.flying()) showTitleNote("pointer released: click to capture");
+      break;
+    case HostAction::Screenshot:
+      takePlayerScreenshot(m);
+      break;
+    case HostAction::None:
+      break;
   }
-  if (down) {
-    const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
-    const bool ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
-    const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
-    const bool kept = (alt && enter) || (ctrl && sc == SDL_SCANCODE_F10) || sc == SDL_SCANCODE_F12;
-    if (kept) {
-      keptKeys_.set(static_cast<size_t>(sc));
-      if (e.repeat) return;
-      if (enter) {
-        toggleFullscreen();
-      } else if (sc == SDL_SCANCODE_F10) {
-        userReleased_ = true;
-        updateCapture();
-        if (wantCaptured_) showTitleNote("pointer released: click to capture");
-      } else {
-        takePlayerScreenshot(m);
-      }
-      return;
-    }
-  }
+  if (!d.toGame) return;
   if (const platform::PcKey* key = keys_.find(sc)) m.keyboard().keyEvent(*key, down);
 }
 
 void SdlHost::handleButton(platform::Machine& m, const SDL_MouseButtonEvent& e) {
-  const uint16_t mask = static_cast<uint16_t>(SDL_BUTTON(e.button));
-  if (e.type == SDL_MOUSEBUTTONDOWN) {
-    if (wantCaptured_ && !captured_) {
-      // The click that captures the pointer again is not a press of the game's.
-      userReleased_ = false;
-      if (titleNoteUntil_ != 0) titleNoteUntil_ = 1;  // the release note goes
-      focused_ = true;
-      updateCapture();
-      ignored_ = static_cast<uint16_t>(ignored_ | mask);
-    }
-    held_ = static_cast<uint16_t>(held_ | mask);
-  } else {
-    held_ = static_cast<uint16_t>(held_ & ~mask);
-    ignored_ = static_cast<uint16_t>(ignored_ & ~mask);
-  }
-  const uint16_t down = static_cast<uint16_t>(held_ & ~ignored_);
-  uint16_t bits = 0;
-  if (down & SDL_BUTTON_LMASK) bits |= kLeftBit;
-  if (down & SDL_BUTTON_RMASK) bits |= kRightBit;
-  if (down & SDL_BUTTON_MMASK) bits |= kLeftBit | kRightBit;  // the middle button is both
-  mouseBits_ = bits;
+  MouseButton which = MouseButton::Other;
+  if (e.button == SDL_BUTTON_LEFT) which = MouseButton::Left;
+  if (e.button == SDL_BUTTON_MIDDLE) which = MouseButton::Middle;
+  if (e.button == SDL_BUTTON_RIGHT) which = MouseButton::Right;
+  policy_.button(which, e.type == SDL_MOUSEBUTTONDOWN);
+  updateCapture();  // a click while flying with the pointer free captures it again
+  mouseBits_ = policy_.gameButtons();
   updateButtons(m);
 }
 
@@ -581,15 +555,14 @@ void SdlHost::steerWithPads(platform::Machine& m) {
 }
 
 void SdlHost::setPointerCaptured(bool captured) {
-  wantCaptured_ = captured;
-  // A new flight captures the pointer unless the window is in the background.
-  if (captured) userReleased_ = !focused_;
+  policy_.setFlying(captured);
   updateCapture();
 }
 
 void SdlHost::updateCapture() {
-  const bool should = wantCaptured_ && focused_ && !userReleased_;
+  const bool should = policy_.pointerCaptured();
   if (should == captured_) return;
+  if (should && titleNoteUntil_ != 0) titleNoteUntil_ = 1;  // "click to capture" is done
   captured_ = should;
   SDL_SetRelativeMouseMode(should ? SDL_TRUE : SDL_FALSE);
   // Motion from before the change belongs to the free pointer.
