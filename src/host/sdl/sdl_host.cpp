@@ -18,6 +18,7 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/player_screenshots.h"
 #include "host/sdl/present_stats.h"
+#include "host/sdl/quiet_stderr.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
 #include "host/sdl/view_geometry.h"
@@ -228,8 +229,14 @@ bool SdlHost::open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "zephraxon: no game controller support (%s)\n", SDL_GetError());
 
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !audio_.open(options_.audioBufferFrames, why)) {
-    if (why.empty()) why = SDL_GetError();
+  bool audioOpen = false;
+  {
+    const QuietStderr quiet;  // only the game's own line about the sound device
+    audioOpen =
+        SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio_.open(options_.audioBufferFrames, why);
+    if (!audioOpen && why.empty()) why = SDL_GetError();
+  }
+  if (!audioOpen) {
     std::fprintf(stderr, "zephraxon: no audio device (%s); playing on without sound\n",
                  why.c_str());
   } else {
