@@ -49,6 +49,10 @@ void SdlAudio::start(platform::SpeakerTimeline& timeline, const platform::RealCl
   SDL_PauseAudioDevice(device_, 0);
 }
 
+uint64_t SdlAudio::latencyTicks() const {
+  return bufferTicks_ + kJitterTicks;
+}
+
 void SdlAudio::setPaused(bool paused) {
   if (device_ != 0 && renderer_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
 }

@@ -28,6 +28,8 @@ class SdlAudio {
   // Opens the default output device, paused. False with SDL's reason when there is none.
   bool open(uint32_t bufferFrames, std::string& error);
   bool isOpen() const { return device_ != 0; }
+  // How long after its stamp a change is heard.
+  uint64_t latencyTicks() const;
 
   // Starts playing the speaker's timeline. Changes stamped at tick T are heard one buffer (and a
   // little margin for the callback's jitter) later. With `feedWav` every sample made is also

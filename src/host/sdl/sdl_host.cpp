@@ -615,6 +615,16 @@ void SdlHost::takePlayerScreenshot(platform::Machine& m) {
 }
 
 void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
+  // The sound already made plays to its end (the bell of a stop is 120 ms long), for at most
+  // half a second, before the device closes.
+  if (audio_.isOpen()) {
+    const uint64_t now = clock_.now();
+    const uint64_t quietAt =
+        m.speakerTimeline().soundsUntil(platform::SpeakerRenderer::kBellTicks) +
+        audio_.latencyTicks();
+    const uint64_t until = std::min(quietAt, now + kClockTicksPerSecond / 2);
+    if (until > now) clock_.sleepUntil(until);
+  }
   if (outputs.wavFedByHost) {
     audio_.finish(outputs, clock_.now());
   } else {
