@@ -6,6 +6,7 @@
 #include "host/sdl/display_presence.h"
 #include "host/sdl/integer_scale.h"
 #include "host/sdl/window_fit.h"
+#include "host/sdl/window_state.h"
 
 namespace zx::host {
 namespace {
@@ -101,6 +102,37 @@ TEST(KeepOnScreen, MovesAWindowTheLeastToBringItAndItsFrameOnScreen) {
       {{500, 500, 2000, 1200}, {1, 20, 2000, 1200}},  // larger than the screen: top left
   };
   for (const Case& c : cases) EXPECT_EQ(keepOnScreen(c.wanted, area, frame), c.want);
+}
+
+TEST(PlaceRemembered, KeepsTheLastWindowButOnTheScreenAndNoLarger) {
+  const ScreenArea area{0, 0, 1920, 1080};
+  const WindowFrame frame{1, 20, 1, 5};
+  struct Case {
+    ViewRect last, want;  // the frame's top left and the window's own size
+  } cases[] = {
+      {{100, 150, 800, 600}, {100, 150, 800, 600}},
+      {{-5000, 9000, 800, 600}, {0, 455, 800, 600}},
+      {{-5000, 9000, 4000, 3000}, {0, 0, 1918, 1055}},
+      {{1800, 0, 640, 480}, {1278, 0, 640, 480}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(placeRemembered(3, c.last, area, frame).rect, c.want);
+}
+
+TEST(WindowStateFile, ReadsBackWhatItWritesAndIgnoresADamagedFile) {
+  const WindowState s{-40, 120, 800, 600, true};
+  EXPECT_EQ(parseWindowState(formatWindowState(s)), s);
+  EXPECT_EQ(parseWindowState("x=1\ny = 2 # c\r\nwidth = 3\nheight = 4\nfullscreen = no\n"),
+            (WindowState{1, 2, 3, 4, false}));
+  for (const char* bad :
+       {"", "x = 1\ny = 2\nwidth = 3\nheight = 4\n",  // no fullscreen
+        "x = 1\ny = 2\nwidth = 0\nheight = 4\nfullscreen = no\n",
+        "x = 1\ny = 2\nwidth = 3\nheight = 4\nfullscreen = maybe\n",
+        "x = 1.5\ny = 2\nwidth = 3\nheight = 4\nfullscreen = no\n",
+        "x = 1\ny = 2\nwidth = 3\nheight = 4\nfullscreen = no\ncolour = red\n", "garbage\n"})
+    EXPECT_FALSE(parseWindowState(bad).has_value()) << bad;
+  EXPECT_EQ(windowStatePath("/state", "/home/u"), "/state/zephraxon/window.state");
+  EXPECT_EQ(windowStatePath(nullptr, "/home/u"), "/home/u/.local/state/zephraxon/window.state");
+  EXPECT_EQ(windowStatePath("relative", nullptr), "");
 }
 
 TEST(HasDisplay, NeedsADisplayOrADriverChosenByHand) {

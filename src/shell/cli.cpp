@@ -101,6 +101,7 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
       out.noMouse = true;
     } else if (a == "--fullscreen") {
       out.window.fullscreen = true;
+      out.window.placementGiven = true;
     } else if (a == "--square-pixels") {
       out.window.aspect43 = false;
     } else if (a == "--integer-scaling") {
@@ -132,6 +133,7 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
       std::string what = value(v) ? setSetting(s, o->second, v) : "needs a value";
       if (!what.empty()) return fail(a + " " + what);
       applySettings(s, out);
+      if (a == "--scale") out.window.placementGiven = true;
     } else {
       return fail("unknown option '" + a + "'");
     }

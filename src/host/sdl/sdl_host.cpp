@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "host/sdl/view_geometry.h"
 #include "host/sdl/window_fit.h"
 #include "host/sdl/window_icon.h"
+#include "host/sdl/window_state.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
 #include "platform/screen_render.h"
@@ -102,6 +104,8 @@ class SdlHost final : public SdlHostBase {
   void updateCapture();
   void updateMotionScale();
   void toggleFullscreen();
+  // Notes the window's size and place while it is not fullscreen.
+  void rememberWindow();
   void takePlayerScreenshot(platform::Machine& m);
   // Shows `note` after the game's name in the window's title for a moment; never in the picture.
   void showTitleNote(const std::string& note);
@@ -146,6 +150,8 @@ class SdlHost final : public SdlHostBase {
   std::vector<PadKeyEvent> padKeys_;
   uint64_t lastSteer_ = 0;
   uint64_t titleNoteUntil_ = 0;  // 0: the plain title
+  std::string statePath_;        // where the window is remembered
+  WindowState windowed_;  // its last size and place out of fullscreen, and whether it is full
 };
 
 bool SdlHost::open(std::string& error) {
@@ -172,11 +178,29 @@ bool SdlHost::open(std::string& error) {
   const bool haveArea = SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
   const ScreenArea usable{bounds.x, bounds.y, bounds.w, bounds.h};
   constexpr WindowFrame kFrameGuess{4, 32, 4, 4};
+  // The window as it was when the game last ended, unless the command line says how to open it.
+  statePath_ = windowStatePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  WindowState last;
+  bool useLast = false;
+  if (!options_.placementGiven) {
+    if (const std::optional<WindowState> loaded = loadWindowState(statePath_)) {
+      last = *loaded;
+      useLast = true;
+    }
+  }
+  const bool fullscreen = useLast ? last.fullscreen : options_.fullscreen;
+  const ViewRect lastRect{last.x, last.y, last.w, last.h};
+  auto place = [&](WindowFrame frame) {
+    if (useLast) return placeRemembered(options_.scale, lastRect, usable, frame);
+    return fitWindow(options_.scale, shape(), usable, frame);
+  };
   WindowPlacement placed{options_.scale, {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0}};
   windowSizeFor(options_.scale, shape(), placed.rect.w, placed.rect.h);
-  if (haveArea) placed = fitWindow(options_.scale, shape(), usable, kFrameGuess);
+  if (useLast) placed.rect = lastRect;
+  if (haveArea) placed = place(kFrameGuess);
+  windowed_ = {placed.rect.x, placed.rect.y, placed.rect.w, placed.rect.h, fullscreen};
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ =
       SDL_CreateWindow(kTitle, placed.rect.x, placed.rect.y, placed.rect.w, placed.rect.h, flags);
   if (!window_) {
@@ -205,22 +229,26 @@ bool SdlHost::open(std::string& error) {
   stats_.setPath(presenter_->name());
   SDL_StopTextInput();
   SDL_ShowWindow(window_);
-  if (haveArea && !options_.fullscreen) {
+  if (haveArea && !fullscreen) {
     WindowFrame frame = kFrameGuess;
+    // No frame at all means the window manager has not said yet: the guess stands.
     if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
-        0)
+            0 ||
+        (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0))
       frame = kFrameGuess;
-    const WindowPlacement measured = fitWindow(options_.scale, shape(), usable, frame);
-    if (!(measured == placed)) {
+    const WindowPlacement measured = place(frame);
+    if (measured.rect.w != placed.rect.w || measured.rect.h != placed.rect.h)
       SDL_SetWindowSize(window_, measured.rect.w, measured.rect.h);
+    if (measured.rect.x != placed.rect.x || measured.rect.y != placed.rect.y)
       SDL_SetWindowPosition(window_, measured.rect.x, measured.rect.y);
-      placed = measured;
-    }
+    placed = measured;
     if (placed.scale < options_.scale)
       std::fprintf(stderr,
                    "zephraxon: a window of scale %d does not fit the screen (%d x %d usable); "
                    "scale %d instead\n",
                    options_.scale, usable.w, usable.h, placed.scale);
+    windowed_.x = placed.rect.x, windowed_.y = placed.rect.y;
+    windowed_.w = placed.rect.w, windowed_.h = placed.rect.h;
   }
   updateMotionScale();
 
@@ -414,6 +442,10 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           updateMotionScale();
           windowChanged_ = true;
+          rememberWindow();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          rememberWindow();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           windowChanged_ = true;
@@ -591,6 +623,20 @@ void SdlHost::updateMotionScale() {
                    r.h * pointsPerPixelY / platform::kScreenHeight, options_.mouseSensitivity);
 }
 
+void SdlHost::rememberWindow() {
+  windowed_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                         SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (windowed_.fullscreen || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return;
+  // Kept as the position to ask for: the window manager puts the frame there.
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    windowed_.x -= left;
+    windowed_.y -= top;
+  }
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+}
+
 void SdlHost::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                     SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -632,6 +678,13 @@ void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
   }
   outputs.programEnds(m);
   stats_.report();
+  // Remembered for the next run (not a setting: the settings file stays the player's).
+  windowed_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                         SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::string error;
+  if (windowed_.w > 0 && windowed_.h > 0 && !saveWindowState(statePath_, windowed_, error))
+    std::fprintf(stderr, "zephraxon: the window's size and place are not remembered: %s\n",
+                 error.c_str());
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ void windowSizeFor(int scale, ViewShape shape, int& w, int& h);
 // centred there. At scale 1 a window that still does not fit sits at the area's top left.
 WindowPlacement fitWindow(int requested, ViewShape shape, ScreenArea usable, WindowFrame frame);
 
+// The window as it was last time, `wanted` giving its frame's top left (where the window manager
+// puts the frame) and the window's own size: made no larger than the area's room and moved so
+// that it and its frame lie on the area. The result keeps that form; `scale` is kept as given.
+WindowPlacement placeRemembered(int scale, ViewRect wanted, ScreenArea usable, WindowFrame frame);
+
 // A window of size w x h wanted at (x, y), moved the least so that it and its frame lie inside
 // the area (at its top left where it is larger than the area).
 ViewRect keepOnScreen(ViewRect wanted, ScreenArea usable, WindowFrame frame);
