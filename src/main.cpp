@@ -138,8 +138,9 @@ int main(int argc, char** argv) {
     std::string error;
     auto h = zx::host::makeSdlHost(cl.window, error);
     if (!h) {
-      std::fprintf(stderr, "zephraxon: cannot open the window: %s\n", error.c_str());
-      std::fprintf(stderr, "zephraxon: use --headless to run without a display\n");
+      std::fprintf(stderr,
+                   "zephraxon: cannot open the window: %s; use --headless to run without one\n",
+                   error.c_str());
       return 1;
     }
     outputs = &h->outputs;

@@ -15,13 +15,15 @@ struct Settings {
   bool aspect43 = true;
   bool integerScaling = false;
   bool fullscreen = false;
+  bool pauseWhenInactive = true;  // the window pauses the game while it is in the background
   uint32_t fps = 30;
   double mouseSensitivity = 1.0;
   float volume = 0.25f;
   uint32_t audioBufferFrames = 1024;
 };
 
-// Sets the setting `key` (scale, aspect, integer-scaling, fullscreen, fps, mouse-sensitivity,
+// Sets the setting `key` (scale, aspect, integer-scaling, fullscreen, pause-when-inactive, fps,
+// mouse-sensitivity,
 // volume, audio-buffer) from its text. Returns an empty string, or what is wrong with the value
 // ("takes a whole number from 1 to 16"), or "is not a setting" for an unknown key.
 std::string setSetting(Settings& s, std::string_view key, std::string_view value);

@@ -20,8 +20,12 @@ struct SdlOptions {
   uint32_t fps = 30;  // frames of the game loop per second; 0: no pacing
   int scale = 3;      // initial window size as a multiple of 320 x 240
   bool fullscreen = false;
+  // --scale or --fullscreen given on the command line: the window opens as they say, not as it
+  // was remembered.
+  bool placementGiven = false;
   bool aspect43 = true;  // each pixel 1.2 times as tall as wide
   bool integerScaling = false;
+  bool pauseWhenInactive = true;  // the clock, the frames and the sound stop in the background
   double mouseSensitivity = 1.0;
   float volume = 0.25f;
   uint32_t audioBufferFrames = 1024;
