@@ -17,6 +17,8 @@ foreach(size 16 32 48 64 128 256)
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
           RENAME ${ZX_APP_ID}.png)
 endforeach()
+install(FILES ${ZX_DATA_DIR}/icons/zephraxon.svg
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps RENAME ${ZX_APP_ID}.svg)
 
 # The manual page names the installed data and documents, so it is filled in at configure time.
 set(ZX_DATADIR ${ZX_INSTALL_DATADIR})

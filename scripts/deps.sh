@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build needs, when any is missing (through sudo when not root).
+#   scripts/deps.sh            what building and playing the game needs, and the test tools
+#   scripts/deps.sh --play     only what building and playing the game needs (./play.sh)
+#   scripts/deps.sh --with-fuzz  also the fuzzing compiler and its run-time
 set -euo pipefail
-packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev libgmock-dev
-          libbenchmark-dev hershey-fonts-data unifont)
-# The install test checks the desktop entry, the AppStream metainfo and the manual page with these.
-packages+=(desktop-file-utils appstream appstream-util groff-base)
+packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev hershey-fonts-data unifont)
+if [[ "${1:-}" != "--play" ]]; then
+  # The test suite and the benchmarks.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
+  # The install test checks the desktop entry, the AppStream metainfo (appstreamcli validate
+  # --strict) and the manual page with these.
+  packages+=(desktop-file-utils appstream appstream-util groff-base)
+fi
 if [[ "${1:-}" == "--with-fuzz" ]]; then packages+=(clang libclang-rt-14-dev); fi
 missing=()
 for p in "${packages[@]}"; do

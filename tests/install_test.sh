@@ -64,6 +64,15 @@ check_tree() {
   expect_file "$share/applications/$app_id.desktop"
   expect_file "$share/metainfo/$app_id.metainfo.xml"
   expect_file "$root/$mandir/man6/zephraxon.6"
+  for shot in title flight menu; do
+    local png=$data/screenshots/$shot.png
+    if [[ ! -f $png ]]; then
+      fail "not installed: $png"
+    elif [[ $(png_size "$png") != "320 200" ]]; then
+      fail "$png is $(png_size "$png"), not 320 x 200"
+    fi
+  done
+  expect_file "$share/icons/hicolor/scalable/apps/$app_id.svg"
   for size in 16 32 48 64 128 256; do
     local icon=$share/icons/hicolor/${size}x${size}/apps/$app_id.png
     if [[ ! -f $icon ]]; then
@@ -120,6 +129,14 @@ grep -qx "Icon=$app_id" "$desktop" || fail "the desktop entry does not name the 
 grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
   fail "the metainfo does not launch the installed desktop entry"
 grep -q '<content_rating type="oars-1.1">' "$metainfo" || fail "the metainfo has no content rating"
+grep -qx "StartupWMClass=$app_id" "$desktop" || fail "the desktop entry does not name the window class"
+# Every screenshot the metainfo lists is one the build made and installed.
+shots=$(grep -o '<image[^>]*>[^<]*</image>' "$metainfo" | sed 's/<[^>]*>//g')
+[[ -n $shots ]] || fail "the metainfo lists no screenshots"
+for url in $shots; do
+  [[ -f $share/zephraxon/screenshots/$(basename "$url") ]] ||
+    fail "the metainfo lists $url, which the build did not make"
+done
 
 # The newest release the metainfo names is the program's version.
 version=$("$exe" --version | awk '{print $2}')
@@ -141,7 +158,7 @@ else
   echo "skipped: desktop-file-validate is not installed (scripts/deps.sh installs it)"
 fi
 if command -v appstreamcli >/dev/null; then
-  appstreamcli validate --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
+  appstreamcli validate --strict --no-net "$metainfo" || fail "appstreamcli rejects $metainfo"
 elif command -v appstream-util >/dev/null; then
   appstream-util validate-relax --nonet "$metainfo" || fail "appstream-util rejects $metainfo"
 else

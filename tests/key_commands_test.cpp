@@ -227,12 +227,14 @@ TEST_F(KeyCommands, EscapeThenQuitKeepsTheFlagAndRunsTheLaterCommands) {
 // --- end to end: the whole program, keys held across frames ---
 
 // The first take-off lasts 48 frames and ends with the title picture waiting for a key; the
-// extra answers play on should a hazard bring the helicopter down meanwhile.
+// extra answers play on should a hazard bring the helicopter down meanwhile. P stays held (a
+// script's keys do not repeat): its code stays in lastKey, so a key held across the loss goes on
+// acting as it does on a keyboard that repeats it.
 const char* const kTitleAndSpares =
     "on-wait key Space\n"
-    "on-wait key P\n"
-    "on-wait key P\n"
-    "on-wait key P\n";
+    "on-wait press P\n"
+    "on-wait press P\n"
+    "on-wait press P\n";
 
 std::string miniData() {
   if (fs::exists(test::dataDir() + "/tt8.vcx")) return test::dataDir();
@@ -284,6 +286,87 @@ std::vector<long> holdKey(const char* held, int releaseAt, const char* field) {
   EXPECT_GE(all.size(), size_t(releaseAt + 2));
   if (all.size() < 60) return {};
   return std::vector<long>(all.begin() + 59, all.end());
+}
+
+// The help key in flight, with the key let go while the help shows (as a player's key goes up
+// during the wait, not between frames): however the help is dismissed, the flight goes on and the
+// help is shown once per press of keypad 5.
+struct HelpDismissal {
+  const char* what;
+  const char* answer;          // the on-wait lines that end the help
+  const char* afterward = "";  // timeline lines, three frames after keypad 5
+};
+
+class HelpKey : public ::testing::TestWithParam<HelpDismissal> {};
+
+TEST_P(HelpKey, IsShownOncePerPressWhenTheKeyGoesUpDuringTheHelp) {
+  const HelpDismissal& c = GetParam();
+  std::ostringstream script;
+  script << "on-wait key Space\n";  // the title
+  for (int at : {60, 80}) {
+    script << "frame " << at << "\npress KP5\n"
+           << "on-wait release KP5\n"
+           << c.answer << "frame " << at + 3 << "\n"
+           << c.afterward;
+  }
+  script << "frame 100\nclose\n";
+  int waitsBegun = 0;
+  test::RunOptions options;
+  options.dataDir = miniData();
+  options.script = script.str();
+  options.inspect = [&waitsBegun](const Game& g) { waitsBegun = g.machine.inputWaitsBegun(); };
+  const test::RunResult r = test::runGame(options);
+  EXPECT_EQ(r.exitCode, 0);
+  EXPECT_EQ(waitsBegun, 3);  // the title and two helps
+  ASSERT_FALSE(r.trace.empty());
+  EXPECT_GE(test::traceField(r.trace.back(), "frame"), 99);
+  for (const std::string& line : r.trace) {
+    const long frame = test::traceField(line, "frame");
+    if ((frame > 62 && frame < 80) || frame > 82) {
+      EXPECT_EQ(test::traceField(line, "lastKey"), 1) << line;
+    }
+  }
+}
+
+const HelpDismissal kHelpDismissals[] = {
+    {"Space", "on-wait key Space\n"},
+    {"Escape", "on-wait key Escape\n"},
+    {"KeypadFiveAgain", "on-wait key KP5\n"},
+    // Pressed again to dismiss and still held when the flight goes on, let go a few frames later.
+    {"KeypadFiveAgainHeld", "on-wait press KP5\n", "release KP5\n"},
+    // The click ends the wait as soon as the mouse is read, so the button goes up in flight.
+    {"Click", "on-wait buttons left\n", "buttons none\n"},
+};
+
+std::string dismissalName(const ::testing::TestParamInfo<HelpDismissal>& p) {
+  return p.param.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Dismissed, HelpKey, ::testing::ValuesIn(kHelpDismissals), dismissalName);
+
+TEST(KeyCommandsRun, AKeyLetGoAtTheMenuIsNoLongerHeldWhenTheFlightGoesOn) {
+  const test::RunResult r =
+      run("on-wait key Space\n"  // the title
+          "frame 60\npress Space\n"
+          "frame 62\npress Escape\n"
+          "on-wait release Space\n"  // let go at the menu
+          "on-wait release Escape\n"
+          "on-wait key P\n"  // play on
+          "frame 90\nclose\n");
+  EXPECT_EQ(r.exitCode, 0);
+  ASSERT_FALSE(r.trace.empty());
+  EXPECT_GE(test::traceField(r.trace.back(), "frame"), 89);
+  long bombFrames = 0;
+  for (const std::string& line : r.trace) {
+    const long frame = test::traceField(line, "frame");
+    if (frame < 61) continue;
+    if (frame > 63) {
+      EXPECT_EQ(test::traceField(line, "spaceKey"), 0) << line;
+      EXPECT_EQ(test::traceField(line, "escapeKey"), 0) << line;
+    }
+    bombFrames += test::traceField(line, "spaceKey");
+  }
+  EXPECT_GE(bombFrames, 1);  // Space was held before the menu
 }
 
 TEST(KeyCommandsRun, HeldMinusLowersTheSpeedByTwoPerFrameToMinusTen) {

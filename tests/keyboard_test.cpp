@@ -189,19 +189,75 @@ TEST_F(KeyboardHandler, KeysGoToTheHandlerOrToTheConsoleButNeverBoth) {
   EXPECT_FALSE(machine.keyboard().keyWaiting());
 }
 
-TEST_F(KeyboardHandler, KeyReleasedWhileRemovedStaysHeldUntilALaterRelease) {
+// A key let go while the handler was removed (during the help picture, the menu) reaches the
+// handler as a release when it is installed again; a key still held then stays held.
+struct MissedReleaseCase {
+  const char* what;
+  std::vector<std::pair<const char*, bool>> beforeRemove, whileRemoved, afterInstall;
+  std::string table;  // describe() after the install
+};
+
+class MissedReleases : public Fixture, public ::testing::WithParamInterface<MissedReleaseCase> {};
+
+TEST_P(MissedReleases, ReachTheHandlerAtTheInstall) {
+  const MissedReleaseCase& c = GetParam();
+  keyboard.install();
+  for (const auto& [name, down] : c.beforeRemove) type(name, down);
+  keyboard.remove();
+  for (const auto& [name, down] : c.whileRemoved) type(name, down);
+  keyboard.install();
+  for (const auto& [name, down] : c.afterInstall) type(name, down);
+  EXPECT_TRUE(machine.pointerCaptured());
+  EXPECT_EQ(describe(keyboard.keys()), c.table);
+}
+
+const MissedReleaseCase kMissedReleaseCases[] = {
+    {"ReleasedDuringTheWait", {{"KP5", true}}, {{"KP5", false}}, {}, "lastKey=1"},
+    {"HeldThroughTheWait", {{"KP5", true}}, {}, {}, "lastKey=76 dir[5][2]"},
+    // The press during the wait went to the console (it ended the wait), not to the table.
+    {"LetGoAndPressedAgain", {{"KP5", true}}, {{"KP5", false}, {"KP5", true}}, {}, "lastKey=1"},
+    {"PressedAndLetGoDuringTheWait", {}, {{"Space", true}, {"Space", false}}, {}, "lastKey=1"},
+    {"OnlyTheKeysLetGo",
+     {{"Space", true}, {"KP4", true}, {"LShift", true}},
+     {{"Space", false}, {"Escape", true}, {"Escape", false}},
+     {},
+     "lastKey=1 dir[4][2] lshift"},
+    {"CursorKeyWithItsPrefix", {{"Up", true}}, {{"Up", false}}, {}, "lastKey=1"},
+    {"TheTableKeepsItsValuesUntilTheInstall",
+     {{"Enter", true}},
+     {{"Enter", false}},
+     {{"Enter", true}},
+     "lastKey=13 enter"},
+};
+
+std::string missedName(const ::testing::TestParamInfo<MissedReleaseCase>& p) {
+  return p.param.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Install, MissedReleases, ::testing::ValuesIn(kMissedReleaseCases),
+                         missedName);
+
+TEST_F(KeyboardHandler, MissedReleasesArriveInTheOrderTheKeysWentUpAndOnce) {
+  type("Space", false);
+  type("Up", false);
+  type("A", false);
+  type("Space", true);
+  type("Space", false);  // sent once, where it first went up
+  type("B", true);
+  std::vector<uint8_t> seen;
+  machine.keyboard().setVector([&seen](uint8_t b) { seen.push_back(b); });
+  machine.keyboard().deliverMissedReleases();
+  machine.keyboard().deliverMissedReleases();
+  EXPECT_EQ(seen, (std::vector<uint8_t>{57 + 128, 224, 72 + 128, 30 + 128}));
+}
+
+TEST_F(KeyboardHandler, TheTableKeepsItsValuesWhileTheHandlerIsRemoved) {
   keyboard.install();
   type("KP6", true);
   keyboard.remove();
   type("KP6", false);
-  keyboard.install();
-  EXPECT_TRUE(machine.pointerCaptured());
   EXPECT_EQ(keyboard.keys().directionKeys[6][2], 1);
-  type("Space", true);  // any other byte: the keypad 6 flag is still recorded as held
-  EXPECT_EQ(keyboard.keys().directionKeys[6][2], 1);
-  type("KP6", true);
-  type("KP6", false);
-  EXPECT_EQ(keyboard.keys().directionKeys[6][2], 0);
+  EXPECT_EQ(keyboard.keys().lastKey, 77);
 }
 
 }  // namespace

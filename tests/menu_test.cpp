@@ -160,12 +160,16 @@ TEST_P(MenuKeys, ChoosesAndLeavesTheStateItSays) {
 }
 
 const KeyCase kKeyCases[] = {
-    {"PlayOn", {"key P"}, 1, 0, 1, 0, true, 'p', false},
-    {"UpperCasePlayOn", {"press LShift", "key P"}, 1, 0, 1, 0, true, 'P', false},
-    {"SoundOff", {"key S"}, 1, 0, 0, 0, true, 's', false},
-    {"SoundOn", {"press LShift", "key S"}, 0, 0, 1, 0, true, 'S', false},
+    // A key still held when the menu returns to play leaves its code in lastKey; a key let go
+    // during
+    // the menu reaches the installed handler as a release, which leaves lastKey at 1.
+    {"PlayOn", {"press P"}, 1, 0, 1, 0, true, 'p', false},
+    {"PlayOnWithTheKeyLetGo", {"key P"}, 1, 0, 1, 0, true, 1, false},
+    {"UpperCasePlayOn", {"press LShift", "press P"}, 1, 0, 1, 0, true, 'P', false},
+    {"SoundOff", {"press S"}, 1, 0, 0, 0, true, 's', false},
+    {"SoundOn", {"press LShift", "press S"}, 0, 0, 1, 0, true, 'S', false},
     {"Quit", {"key Q"}, 1, 1, 1, 1, false, 'q', false},
-    {"HelpThenPlayOn", {"key H", "key Space"}, 1, 0, 1, 0, true, 'h', true},
+    {"HelpThenPlayOn", {"key H", "key Space"}, 1, 0, 1, 0, true, 1, true},
     {"OtherKeysAreIgnored",
      {"key X", "key 1", "key Escape", "key Enter", "key F1", "key KP5", "key P"},
      1,
@@ -173,12 +177,12 @@ const KeyCase kKeyCases[] = {
      1,
      0,
      true,
-     'p',
+     1,
      false},
-    {"UpActsAsH", {"key Up", "key Space"}, 1, 0, 1, 0, true, 72, true},
-    {"DownActsAsP", {"key Down"}, 1, 0, 1, 0, true, 80, false},
+    {"UpActsAsH", {"key Up", "press Space"}, 1, 0, 1, 0, true, 1, true},
+    {"DownActsAsP", {"press Down"}, 1, 0, 1, 0, true, 80, false},
     {"PageDownActsAsQ", {"key PageDown"}, 1, 1, 1, 1, false, 81, false},
-    {"DeleteActsAsS", {"key Delete"}, 1, 0, 0, 0, true, 83, false},
+    {"DeleteActsAsS", {"press Delete"}, 1, 0, 0, 0, true, 83, false},
 };
 
 std::string keyCaseName(const ::testing::TestParamInfo<KeyCase>& p) {

@@ -1,6 +1,14 @@
 // The program from entry to exit: start-up, the stops, the read-me, the ends, repeatability.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
+#include <vector>
+
+#include <cstdlib>
+
+#include <cstring>
+
 #include <filesystem>
 
 #include "game/game.h"
@@ -128,6 +136,34 @@ TEST(ZoneFile, RejectionsHaveTheirMessagesAndExitCodes) {
     EXPECT_EQ(r.exitCode, c.exitCode) << c.name;
     EXPECT_EQ(r.console.substr(0, c.console.size()), c.console) << c.name << ": " << r.console;
   }
+}
+
+TEST(ZoneFile, TheStopsBellSoundsToItsEndInTheWav) {
+  std::string dir = miniDir("zone_bell");
+  writeFile(dir + "/tt8.zon", std::string("d") + std::string(200, '\0'));
+  RunOptions o;
+  o.dataDir = dir;
+  o.script = "on-wait key Space\nframe 50\nclose\n";
+  o.wavPath = dir + "/out.wav";
+  const RunResult r = runGame(o);
+  ASSERT_EQ(r.exitCode, 1);
+  const std::string wav = readFile(o.wavPath);
+  ASSERT_GT(wav.size(), 44u);
+  std::vector<int16_t> samples((wav.size() - 44) / 2);
+  std::memcpy(samples.data(), wav.data() + 44, samples.size() * 2);
+  // The last sound of the run is the bell: 120 ms, all of it in the file.
+  size_t end = samples.size();
+  while (end > 0 && std::abs(samples[end - 1]) < 100) --end;
+  ASSERT_GT(end, 0u);
+  size_t begin = end;
+  size_t quiet = 0;
+  while (begin > 0 && quiet < 480) {  // a 10 ms gap ends the sound
+    --begin;
+    quiet = std::abs(samples[begin]) < 100 ? quiet + 1 : 0;
+  }
+  const double ms = (end - begin - quiet) * 1000.0 / 48000;
+  EXPECT_GT(ms, 110.0);
+  EXPECT_LT(ms, 130.0);
 }
 
 }  // namespace

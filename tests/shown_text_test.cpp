@@ -2,7 +2,6 @@
 // count (a character, a colour, a scroll), and nothing else.
 #include <gtest/gtest.h>
 
-#ifdef ZX_HAVE_SDL
 #include <functional>
 #include <string>
 
@@ -58,4 +57,3 @@ TEST(ShownText, EveryChangeOfACellCountsAndNothingElse) {
 
 }  // namespace
 }  // namespace zx::host
-#endif

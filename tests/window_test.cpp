@@ -28,7 +28,9 @@ TEST(PlaceScreen, FitsCentresAndLetterboxes) {
       {320, 200, 960, 1000, shaped, {0, 140, 960, 720}},       // bars above and below
       {320, 200, 960, 720, square, {0, 60, 960, 600}},         // square pixels
       {640, 400, 960, 720, shaped, {0, 0, 960, 720}},          // the text screen: 4:3 too
-      {320, 200, 1000, 800, whole, {20, 0, 960, 800}},         // 3 across, 4 (nearest 3.6) down
+      {320, 200, 1000, 800, whole, {20, 100, 960, 600}},       // 3 x 4 is not 4:3: 3 x 3
+      {320, 200, 960, 720, whole, {0, 60, 960, 600}},          // the default window: 3 x 3
+      {320, 200, 1280, 720, whole, {160, 60, 960, 600}},       // 3 x 3, not 2 x 2
       {320, 200, 1600, 1200, whole, {0, 0, 1600, 1200}},       // 5 and 6: exactly 4:3
       {320, 200, 1000, 700, wholeSquare, {20, 50, 960, 600}},  // 3 and 3
       {320, 200, 200, 150, whole, {0, 0, 200, 150}},           // too small: fitted after all

@@ -137,8 +137,15 @@ void HostOutputs::programEnds(platform::Machine& m) {
   }
   if (renderer_) {
     pumpWav(m);
-    // Let the last tone and the band-limited steps ring out.
-    const uint64_t tail = platform::SpeakerRenderer::kSampleRate / 20;
+    // Let the last tone and the band-limited steps ring out, and a bell rung just before the end
+    // sound to its end.
+    using platform::SpeakerRenderer;
+    const uint64_t quietAt = m.speakerTimeline().soundsUntil(SpeakerRenderer::kBellTicks);
+    const uint64_t now = m.nowTicks();
+    const uint64_t bellLeft = quietAt > now ? (quietAt - now) * SpeakerRenderer::kSampleRate /
+                                                  platform::kPitHz
+                                            : 0;
+    const uint64_t tail = SpeakerRenderer::kSampleRate / 20 + bellLeft;
     samples_.assign(tail, 0);
     renderer_->render(samples_);
     if (!wavFailed_) writeWavSamples(samples_);

@@ -85,6 +85,9 @@ void KeyboardService::install() {
     previousKeyboardVector_ = machine_.keyboard().vector();
     machine_.keyboard().setVector([this](uint8_t code) { handleByte(code); });
     handlerRemoved_ = 0;
+    // The releases that came while the handler was removed: without them a key let go during a
+    // wait (the help key, a key held when the menu opened) would stay held for the whole flight.
+    machine_.keyboard().deliverMissedReleases();
   }
   machine_.setPointerCaptured(true);
 }

@@ -45,8 +45,9 @@ class KeyboardService {
   // resets the keyboard (whose answer, 250 and 170, reaches the handler).
   void startUp();
   // Points the keyboard vector at the handler, saving the vector found, unless the handler is
-  // already installed (so a repeated install never saves the handler itself). The pointer is
-  // captured while the handler is installed.
+  // already installed (so a repeated install never saves the handler itself); the handler then
+  // receives the release codes of the keys let go while it was removed. The pointer is captured
+  // while the handler is installed.
   void install();
   // Restores the saved vector if the handler is installed; harmless when it is not. The table
   // keeps its values. The pointer is released.

@@ -1,5 +1,7 @@
 #include "platform/keyboard_port.h"
 
+#include <algorithm>
+
 namespace zx::platform {
 
 namespace {
@@ -35,6 +37,13 @@ void KeyboardPort::deliver(uint8_t byte) {
 
 void KeyboardPort::keyEvent(const PcKey& key, bool pressed) {
   if (observer_) observer_(key, pressed);
+  // A release the handler does not see is kept for it. A press meanwhile goes to the console, not
+  // to the handler's table, so it does not cancel the release.
+  if (!vector_ && !pressed &&
+      std::none_of(missedReleases_.begin(), missedReleases_.end(), [&key](const PcKey& k) {
+        return k.scan == key.scan && k.extended == key.extended;
+      }))
+    missedReleases_.push_back(key);
   if (key.extended) deliver(kExtendedPrefix);
   uint8_t code = pressed ? key.scan : static_cast<uint8_t>(key.scan + 128);
   bool service = !vector_;
@@ -59,6 +68,16 @@ void KeyboardPort::pushConsoleKeyPress(const PcKey& key) {
   bool shift = leftShift_ || rightShift_;
   if (key.letter && capsLock_) shift = !shift;
   buffer_.push_back(shift ? key.shifted : key.normal);
+}
+
+void KeyboardPort::deliverMissedReleases() {
+  if (!vector_) return;
+  std::vector<PcKey> keys;
+  keys.swap(missedReleases_);
+  for (const PcKey& key : keys) {
+    if (key.extended) deliver(kExtendedPrefix);
+    deliver(static_cast<uint8_t>(key.scan + 128));
+  }
 }
 
 void KeyboardPort::reset() {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <vector>
 
 #include "platform/pc_keys.h"
 
@@ -29,6 +30,12 @@ class KeyboardPort {
   void setObserver(Observer o) { observer_ = std::move(o); }
   // The keyboard's answer to the reset command: acknowledge (250) and self-test passed (170).
   void reset();
+  // Sends the hooked handler the release bytes of the keys that went up while the keyboard was
+  // not hooked, once each, in the order they first went up, and forgets them. A handler that is
+  // installed again so learns of every release it missed; a key it saw go down and that has not
+  // gone up stays held. A key pressed again while not hooked went to the console: its release
+  // is still sent (the handler never saw that press).
+  void deliverMissedReleases();
 
   // The console key buffer.
   bool keyWaiting() const { return !buffer_.empty(); }
@@ -43,6 +50,8 @@ class KeyboardPort {
   Vector vector_;
   Observer observer_;
   std::deque<uint8_t> buffer_;
+  // Keys released while not hooked, in the order of their first release.
+  std::vector<PcKey> missedReleases_;
   bool leftShift_ = false;
   bool rightShift_ = false;
   bool capsLock_ = false;

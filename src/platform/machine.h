@@ -111,6 +111,7 @@ class Machine {
   bool closeRequested() const { return closeRequested_; }
   // A signal number set asynchronously (SIGINT, SIGTERM, SIGHUP) ends the program at the next pump.
   void setSignalSource(const std::atomic<int>* source) { signalSource_ = source; }
+  bool signalPending() const { return signalSource_ && signalSource_->load() != 0; }
   void pump(PumpKind kind);
 
  private:

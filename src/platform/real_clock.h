@@ -39,6 +39,9 @@ class RealClock {
   void sleepUntil(uint64_t tick) const;
   // The local wall clock's hundredths of a second since midnight, 0 to 8,639,999.
   uint32_t timeOfDay() const;
+  // Leaves out a stretch of time (a pause): now() goes on from where it was before it. Only
+  // while no other thread reads the clock.
+  void leaveOut(uint64_t pausedNs) { originNs_ += pausedNs; }
 
  private:
   uint64_t originNs_;  // the monotonic clock when this clock was made

@@ -9,11 +9,20 @@ void SpeakerTimeline::append(SpeakerEvent event) {
   std::lock_guard lock(mutex_);
   event.tick = std::max(event.tick, lastTick_);
   lastTick_ = event.tick;
+  if (event.kind == SpeakerEventKind::Bell) {
+    rang_ = true;
+    lastBellTick_ = event.tick;
+  }
   if (events_.size() >= kMaxPending) {
     events_.pop_front();
     ++dropped_;
   }
   events_.push_back(event);
+}
+
+uint64_t SpeakerTimeline::soundsUntil(uint64_t bellTicks) const {
+  std::lock_guard lock(mutex_);
+  return rang_ ? std::max(lastTick_, lastBellTick_ + bellTicks) : lastTick_;
 }
 
 void SpeakerTimeline::takeAll(std::deque<SpeakerEvent>& into) {

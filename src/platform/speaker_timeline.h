@@ -49,6 +49,9 @@ class SpeakerTimeline {
   void takeAll(std::deque<SpeakerEvent>& into);
 
   size_t pending() const;
+  // The program tick until which the changes appended so far sound by themselves: the last
+  // change, or the end of the last bell (`bellTicks` long) when that is later. 0 with none.
+  uint64_t soundsUntil(uint64_t bellTicks) const;
   // How many changes were dropped because no renderer took them in time.
   uint64_t dropped() const;
 
@@ -56,6 +59,8 @@ class SpeakerTimeline {
   mutable std::mutex mutex_;
   std::deque<SpeakerEvent> events_;
   uint64_t lastTick_ = 0;
+  bool rang_ = false;  // a bell was appended, the last at lastBellTick_
+  uint64_t lastBellTick_ = 0;
   uint64_t dropped_ = 0;
 };
 

@@ -76,10 +76,14 @@ int16_t ShowMenu(Game& game, std::string_view line) {
 
   // An extended key arrives as 0 (no choice) and then its scan code, which is read like a
   // character: Up (72) is H, Down (80) P, PgDn (81) Q and Del (83) S.
+  // The loop tests the key it read: the install that returns to play may hand the handler the
+  // releases of keys let go meanwhile, and every byte the handler takes resets lastKey.
   int16_t result = 1;
+  uint8_t key = 0;
   do {
-    keyboard.keys().lastKey = m.readKey();
-    switch (keyboard.keys().lastKey) {
+    key = m.readKey();
+    keyboard.keys().lastKey = key;
+    switch (key) {
       case 'S':
       case 's':
         game.soundOn = game.soundOn ? 0 : 1;
@@ -107,7 +111,7 @@ int16_t ShowMenu(Game& game, std::string_view line) {
       default:
         break;
     }
-  } while (!isChoice(keyboard.keys().lastKey));
+  } while (!isChoice(key));
   return result;
 }
 

@@ -28,6 +28,7 @@ constexpr const char* kHelp =
     "  --fullscreen           start in desktop fullscreen (Alt+Enter toggles)\n"
     "  --square-pixels        show square pixels instead of the VGA monitor's 4:3 shape\n"
     "  --integer-scaling      scale by whole multiples only\n"
+    "  --no-pause-when-inactive  fly on while the window is in the background\n"
     "  --mouse-sensitivity X  pointer sensitivity (1.0: one screen pixel per pixel of motion)\n"
     "  --volume X             speaker volume from 0 to 1 (default 0.25)\n"
     "  --audio-buffer N       audio buffer in frames (default 1024)\n"
@@ -93,10 +94,13 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
       out.noMouse = true;
     } else if (a == "--fullscreen") {
       out.window.fullscreen = true;
+      out.window.placementGiven = true;
     } else if (a == "--square-pixels") {
       out.window.aspect43 = false;
     } else if (a == "--integer-scaling") {
       out.window.integerScaling = true;
+    } else if (a == "--no-pause-when-inactive") {
+      out.window.pauseWhenInactive = false;
     } else if (a == "--data") {
       if (!value(out.dataDir)) return fail("--data needs a directory");
     } else if (a == "--script") {
@@ -120,6 +124,7 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
                o != std::end(kSettingOptions)) {
       std::string what = value(v) ? setSetting(out.window, o->second, v) : "needs a value";
       if (!what.empty()) return fail(a + " " + what);
+      if (a == "--scale") out.window.placementGiven = true;
     } else {
       return fail("unknown option '" + a + "'");
     }

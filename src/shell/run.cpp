@@ -68,8 +68,9 @@ int chooseHost(const CommandLine& cl, const WindowOpener& openWindow, RunHost& o
     std::string error;
     out = openWindow(cl.window, error);
     if (!out.host) {
-      std::fprintf(stderr, "zephraxon: cannot open the window: %s\n", error.c_str());
-      std::fprintf(stderr, "zephraxon: use --headless to run without a display\n");
+      std::fprintf(stderr,
+                   "zephraxon: cannot open the window: %s; use --headless to run without one\n",
+                   error.c_str());
       return 1;
     }
   } else {

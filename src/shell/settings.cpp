@@ -68,6 +68,8 @@ std::string setSetting(Settings& s, std::string_view key, std::string_view value
     if (!yesNo(value, s.integerScaling)) return "takes yes or no";
   } else if (key == "fullscreen") {
     if (!yesNo(value, s.fullscreen)) return "takes yes or no";
+  } else if (key == "pause-when-inactive") {
+    if (!yesNo(value, s.pauseWhenInactive)) return "takes yes or no";
   } else if (key == "fps") {
     if (!wholeNumber(value, 0, 1000, n)) return "takes a whole number from 0 to 1000";
     s.fps = static_cast<uint32_t>(n);
@@ -160,6 +162,8 @@ std::string formatSettings(const Settings& s) {
   t += std::string("integer-scaling = ") + (s.integerScaling ? "yes" : "no") + "\n";
   t += "# Start in desktop fullscreen (yes or no).\n";
   t += std::string("fullscreen = ") + (s.fullscreen ? "yes" : "no") + "\n";
+  t += "# Pause the game while the window is in the background or minimised (yes or no).\n";
+  t += std::string("pause-when-inactive = ") + (s.pauseWhenInactive ? "yes" : "no") + "\n";
   t += "# Frames per second (0: no pacing).\n";
   t += "fps = " + std::to_string(s.fps) + "\n";
   t += "# Pointer sensitivity (1.0: one screen pixel per pixel of motion).\n";

@@ -12,11 +12,12 @@
 
 namespace zx {
 
-// The settings are the window's options (all but the present path, which only the environment
-// chooses).
+// The settings are the window's options (all but the placement given on the command line and the
+// present path, which the file does not hold).
 using Settings = host::WindowOptions;
 
-// Sets the setting `key` (scale, aspect, integer-scaling, fullscreen, fps, mouse-sensitivity,
+// Sets the setting `key` (scale, aspect, integer-scaling, fullscreen, pause-when-inactive, fps,
+// mouse-sensitivity,
 // volume, audio-buffer) from its text. Returns an empty string, or what is wrong with the value
 // ("takes a whole number from 1 to 16"), or "is not a setting" for an unknown key.
 std::string setSetting(Settings& s, std::string_view key, std::string_view value);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 
@@ -46,12 +47,16 @@ const Image& opaque(const Image& picture, const char* name) {
 
 void writeIcons(const fs::path& dir, const PaletteBytes& palette) {
   fs::create_directories(dir);
+  // Up to 48 pixels the model's detail would blur into a speck: the badge is drawn for its size.
   for (int size : {16, 32, 48, 64, 128, 256}) {
-    const RgbaImage icon = helicopterIcon(size, palette);
+    const RgbaImage icon = size <= 48 ? badgeIcon(size) : helicopterIcon(size, palette);
     std::string error;
     const fs::path file = dir / ("zephraxon-" + std::to_string(size) + ".png");
     if (!zx::vcx::writeRgbaPng(file, size, size, icon.rgba, error)) throw std::runtime_error(error);
   }
+  std::ofstream svg(dir / "zephraxon.svg", std::ios::binary | std::ios::trunc);
+  svg << badgeIconSvg();
+  if (!svg.flush()) throw std::runtime_error("cannot write " + (dir / "zephraxon.svg").string());
 }
 
 void generate(const fs::path& out) {

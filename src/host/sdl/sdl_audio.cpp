@@ -49,6 +49,14 @@ void SdlAudio::start(platform::SpeakerTimeline& timeline, const platform::RealCl
   SDL_PauseAudioDevice(device_, 0);
 }
 
+uint64_t SdlAudio::latencyTicks() const {
+  return bufferTicks_ + kJitterTicks;
+}
+
+void SdlAudio::setPaused(bool paused) {
+  if (device_ != 0 && renderer_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void SDLCALL SdlAudio::callback(void* self, Uint8* stream, int len) {
   static_cast<SdlAudio*>(self)->fill(reinterpret_cast<int16_t*>(stream),
                                      static_cast<size_t>(len) / sizeof(int16_t));

@@ -28,12 +28,17 @@ class SdlAudio {
   // Opens the default output device, paused. False with SDL's reason when there is none.
   bool open(uint32_t bufferFrames, std::string& error);
   bool isOpen() const { return device_ != 0; }
+  // How long after its stamp a change is heard.
+  uint64_t latencyTicks() const;
 
   // Starts playing the speaker's timeline. Changes stamped at tick T are heard one buffer (and a
   // little margin for the callback's jitter) later. With `feedWav` every sample made is also
   // kept for takeWavSamples.
   void start(platform::SpeakerTimeline& timeline, const platform::RealClock& clock, float volume,
              bool feedWav);
+  // Stops or resumes the device's callback (a paused game is silent); returns once a running
+  // callback has finished.
+  void setPaused(bool paused);
   // Hands the samples made since the last call to the WAV file (on the program's thread).
   void drainWav(HostOutputs& outputs);
   // Stops the device; with a WAV file, renders the changes not yet played and a short ring-out

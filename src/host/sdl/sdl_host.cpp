@@ -5,9 +5,10 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -15,12 +16,18 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
+#include "host/window/display_presence.h"
 #include "host/window/gamepad.h"
+#include "host/window/input_policy.h"
 #include "host/window/player_screenshots.h"
 #include "host/window/present_stats.h"
+#include "host/window/quiet_stderr.h"
 #include "host/window/shown_text.h"
 #include "host/window/timing_log.h"
 #include "host/window/view_geometry.h"
+#include "host/window/window_fit.h"
+#include "host/window/window_icon.h"
+#include "host/window/window_state.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
 #include "platform/screen_render.h"
@@ -35,14 +42,16 @@ using platform::PumpKind;
 // events for up to this long, so a waiting program wakes only for its input (and a signal ends
 // the wait within this time).
 constexpr int kWaitEventMs = 250;
+// A paused game looks at the window's events this often (and at the signals that end it).
+constexpr int kPausedEventMs = 100;
+// A note in the window's title (a screenshot saved, the pointer released) shows this long.
+constexpr uint64_t kTitleNoteTicks = kPitHz * 3;
+constexpr const char* kTitle = "Zephraxon";
 // Pictures shown during waits and timed pauses, at most this many a second.
 constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
 // The stick steers for at most this long per pump, so a stall (a window being dragged) doesn't
 // fling the helicopter across the screen.
 constexpr uint64_t kMaxSteerTicks = kPitHz / 10;
-
-constexpr uint16_t kLeftBit = 1;
-constexpr uint16_t kRightBit = 2;
 
 PresentPath presentFromEnvironment(PresentPath configured) {
   const char* env = std::getenv("ZEPHRAXON_PRESENT");
@@ -75,11 +84,16 @@ class SdlHost final : public SdlHostBase {
 
  private:
   void start(platform::Machine& m);
+  void setIcon();
   // Shows the screen; `always` false skips a picture identical to the one shown last.
   void present(platform::Machine& m, bool always);
   void paceFrame();
   // Sleeps until `tick`, noting how late it woke in the timing log (`pace`: the frame clock).
   void sleepLogged(uint64_t tick, bool pace);
+  // While the window is in the background or minimised: the clock, the frames and the sound
+  // stop until it is back (or the program is asked to end).
+  void pauseWhileInactive(platform::Machine& m);
+  bool inactive() const { return !policy_.focused() || minimized_; }
   void handleEvents(platform::Machine& m, int waitMs);
   void handleEvent(platform::Machine& m, const SDL_Event& e);
   void handleKey(platform::Machine& m, const SDL_KeyboardEvent& e);
@@ -95,7 +109,12 @@ class SdlHost final : public SdlHostBase {
   void updateCapture();
   void updateMotionScale();
   void toggleFullscreen();
+  // Notes the window's size and place while it is not fullscreen.
+  void rememberWindow();
   void takePlayerScreenshot(platform::Machine& m);
+  // Shows `note` after the game's name in the window's title for a moment; never in the picture.
+  void showTitleNote(const std::string& note);
+  void expireTitleNote();
   ViewShape shape() const { return {options_.aspect43, options_.integerScaling}; }
 
   WindowOptions options_;
@@ -123,14 +142,10 @@ class SdlHost final : public SdlHostBase {
   bool started_ = false;
   uint64_t frameStart_ = 0;
 
-  bool wantCaptured_ = false;  // the program is flying
-  bool userReleased_ = false;  // Ctrl+F10 or a focus loss; a click captures again
-  bool focused_ = true;
-  bool captured_ = false;
-  uint16_t held_ = 0;     // SDL button masks held
-  uint16_t ignored_ = 0;  // buttons whose press captured the pointer: not the game's
-  std::bitset<ScancodeKeyMap::kScancodes> keptKeys_;  // presses the host kept for itself
-  uint16_t mouseBits_ = 0;                            // the game's button bits from the mouse
+  InputPolicy policy_;  // which input is the host's and which the game's; pointer capture
+  bool minimized_ = false;
+  bool captured_ = false;   // the capture as last applied to the window
+  uint16_t mouseBits_ = 0;  // the game's button bits from the mouse
 
   struct OpenPad {
     SDL_GameController* controller;
@@ -140,9 +155,21 @@ class SdlHost final : public SdlHostBase {
   std::vector<OpenPad> pads_;  // the controllers plugged in
   std::vector<PadKeyEvent> padKeys_;
   uint64_t lastSteer_ = 0;
+  uint64_t titleNoteUntil_ = 0;  // 0: the plain title
+  std::string statePath_;        // where the window is remembered
+  WindowState windowed_;  // its last size and place out of fullscreen, and whether it is full
 };
 
 bool SdlHost::open(std::string& error) {
+  if (!hasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
+                  std::getenv("SDL_VIDEODRIVER"))) {
+    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    return false;
+  }
+  // The window's class (X11) and application id (Wayland) are the desktop id, unless the user
+  // set them.
+  setenv("SDL_VIDEO_X11_WMCLASS", kDesktopId, 0);
+  setenv("SDL_VIDEO_WAYLAND_WMCLASS", kDesktopId, 0);
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the program handles its own signals
   SDL_SetHint(SDL_HINT_APP_NAME, "Zephraxon");
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // a click into the window counts
@@ -151,17 +178,43 @@ bool SdlHost::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  int w = 0, h = 0;
-  windowSizeForScale(options_.scale, options_.aspect43, w, h);
+  // The window fits the usable area of the display it opens on, frame included: the frame is
+  // guessed now and measured once the window is shown.
+  SDL_Rect bounds{};
+  const bool haveArea = SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
+  const ScreenArea usable{bounds.x, bounds.y, bounds.w, bounds.h};
+  constexpr WindowFrame kFrameGuess{4, 32, 4, 4};
+  // The window as it was when the game last ended, unless the command line says how to open it.
+  statePath_ = windowStatePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
+  WindowState last;
+  bool useLast = false;
+  if (!options_.placementGiven) {
+    if (const std::optional<WindowState> loaded = loadWindowState(statePath_)) {
+      last = *loaded;
+      useLast = true;
+    }
+  }
+  const bool fullscreen = useLast ? last.fullscreen : options_.fullscreen;
+  const ViewRect lastRect{last.x, last.y, last.w, last.h};
+  auto place = [&](WindowFrame frame) {
+    if (useLast) return placeRemembered(options_.scale, lastRect, usable, frame);
+    return fitWindow(options_.scale, shape(), usable, frame);
+  };
+  WindowPlacement placed{options_.scale, {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0}};
+  windowSizeFor(options_.scale, shape(), placed.rect.w, placed.rect.h);
+  if (useLast) placed.rect = lastRect;
+  if (haveArea) placed = place(kFrameGuess);
+  windowed_ = {placed.rect.x, placed.rect.y, placed.rect.w, placed.rect.h, fullscreen};
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (options_.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   window_ =
-      SDL_CreateWindow("Zephraxon", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h, flags);
+      SDL_CreateWindow(kTitle, placed.rect.x, placed.rect.y, placed.rect.w, placed.rect.h, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, options_.aspect43 ? 240 : 200);
+  setIcon();
 
   // The renderer when it has a graphics processor behind it; else the window surface, which
   // costs a tenth of a software-rendered OpenGL present.
@@ -182,6 +235,27 @@ bool SdlHost::open(std::string& error) {
   stats_.setPath(presenter_->name());
   SDL_StopTextInput();
   SDL_ShowWindow(window_);
+  if (haveArea && !fullscreen) {
+    WindowFrame frame = kFrameGuess;
+    // No frame at all means the window manager has not said yet: the guess stands.
+    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+            0 ||
+        (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0))
+      frame = kFrameGuess;
+    const WindowPlacement measured = place(frame);
+    if (measured.rect.w != placed.rect.w || measured.rect.h != placed.rect.h)
+      SDL_SetWindowSize(window_, measured.rect.w, measured.rect.h);
+    if (measured.rect.x != placed.rect.x || measured.rect.y != placed.rect.y)
+      SDL_SetWindowPosition(window_, measured.rect.x, measured.rect.y);
+    placed = measured;
+    if (placed.scale < options_.scale)
+      std::fprintf(stderr,
+                   "zephraxon: a window of scale %d does not fit the screen (%d x %d usable); "
+                   "scale %d instead\n",
+                   options_.scale, usable.w, usable.h, placed.scale);
+    windowed_.x = placed.rect.x, windowed_.y = placed.rect.y;
+    windowed_.w = placed.rect.w, windowed_.h = placed.rect.h;
+  }
   updateMotionScale();
 
   // Controllers plugged in now arrive as device-added events, like those plugged in later.
@@ -189,14 +263,31 @@ bool SdlHost::open(std::string& error) {
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "zephraxon: no game controller support (%s)\n", SDL_GetError());
 
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || !audio_.open(options_.audioBufferFrames, why)) {
-    if (why.empty()) why = SDL_GetError();
+  bool audioOpen = false;
+  {
+    const QuietStderr quiet;  // only the game's own line about the sound device
+    audioOpen =
+        SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && audio_.open(options_.audioBufferFrames, why);
+    if (!audioOpen && why.empty()) why = SDL_GetError();
+  }
+  if (!audioOpen) {
     std::fprintf(stderr, "zephraxon: no audio device (%s); playing on without sound\n",
                  why.c_str());
   } else {
     outputs.wavFedByHost = true;
   }
   return true;
+}
+
+void SdlHost::setIcon() {
+  std::optional<platform::PngImage> icon =
+      loadWindowIcon(windowIconCandidates(ZX_INSTALL_DATADIR, ZX_ICONS_FROM_DATADIR));
+  if (!icon) return;  // the window manager's own icon then
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+      icon->rgba.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
+  if (!surface) return;
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
 }
 
 void SdlHost::start(platform::Machine& m) {
@@ -243,6 +334,37 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
   } else {
     outputs.pumpWav(m);
   }
+  expireTitleNote();
+  if (options_.pauseWhenInactive && inactive()) pauseWhileInactive(m);
+}
+
+void SdlHost::showTitleNote(const std::string& note) {
+  SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + note).c_str());
+  titleNoteUntil_ = std::max<uint64_t>(1, clock_.now() + kTitleNoteTicks);
+}
+
+void SdlHost::expireTitleNote() {
+  if (titleNoteUntil_ == 0 || clock_.now() < titleNoteUntil_) return;
+  SDL_SetWindowTitle(window_, kTitle);
+  titleNoteUntil_ = 0;
+}
+
+void SdlHost::pauseWhileInactive(platform::Machine& m) {
+  audio_.setPaused(true);
+  const auto from = std::chrono::steady_clock::now();
+  while (inactive() && !m.closeRequested() && !m.signalPending()) {
+    SDL_Event e;
+    if (SDL_WaitEventTimeout(&e, kPausedEventMs)) {
+      handleEvent(m, e);
+      while (SDL_PollEvent(&e)) handleEvent(m, e);
+    }
+    if (windowChanged_) present(m, false);  // uncovered or resized while paused
+  }
+  clock_.leaveOut(static_cast<uint64_t>(
+      std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - from)
+          .count()));
+  lastSteer_ = clock_.now();
+  audio_.setPaused(false);
 }
 
 void SdlHost::paceFrame() {
@@ -354,18 +476,30 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
           updateMotionScale();
           windowChanged_ = true;
+          rememberWindow();
+          break;
+        case SDL_WINDOWEVENT_MOVED:
+          rememberWindow();
           break;
         case SDL_WINDOWEVENT_EXPOSED:
           windowChanged_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          focused_ = false;
-          userReleased_ = true;
+          policy_.setFocused(false);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          focused_ = true;
+          policy_.setFocused(true);
           updateCapture();
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          minimized_ = true;
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+          minimized_ = false;
+          windowChanged_ = true;
           break;
         default:
           break;
@@ -381,53 +515,38 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
   const bool down = e.type == SDL_KEYDOWN;
   if (down && !e.repeat) timing_.key();
   if (sc < 0 || sc >= ScancodeKeyMap::kScancodes) return;
-  if (!down && keptKeys_.test(static_cast<size_t>(sc))) {
-    keptKeys_.reset(static_cast<size_t>(sc));
-    return;
+  HostKey which = HostKey::Other;
+  if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) which = HostKey::Enter;
+  if (sc == SDL_SCANCODE_F10) which = HostKey::F10;
+  if (sc == SDL_SCANCODE_F12) which = HostKey::F12;
+  const KeyDecision d = policy_.key(sc, which, down, (e.keysym.mod & KMOD_ALT) != 0,
+                                    (e.keysym.mod & KMOD_CTRL) != 0, e.repeat != 0);
+  switch (d.action) {
+    case HostAction::ToggleFullscreen:
+      toggleFullscreen();
+      break;
+    case HostAction::ReleasePointer:
+      updateCapture();
+      if (policy_.flying()) showTitleNote("pointer released: click to capture");
+      break;
+    case HostAction::Screenshot:
+      takePlayerScreenshot(m);
+      break;
+    case HostAction::None:
+      break;
   }
-  if (down) {
-    const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
-    const bool ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
-    const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
-    const bool kept = (alt && enter) || (ctrl && sc == SDL_SCANCODE_F10) || sc == SDL_SCANCODE_F12;
-    if (kept) {
-      keptKeys_.set(static_cast<size_t>(sc));
-      if (e.repeat) return;
-      if (enter) {
-        toggleFullscreen();
-      } else if (sc == SDL_SCANCODE_F10) {
-        userReleased_ = true;
-        updateCapture();
-      } else {
-        takePlayerScreenshot(m);
-      }
-      return;
-    }
-  }
+  if (!d.toGame) return;
   if (const platform::PcKey* key = keys_.find(sc)) m.keyboard().keyEvent(*key, down);
 }
 
 void SdlHost::handleButton(platform::Machine& m, const SDL_MouseButtonEvent& e) {
-  const uint16_t mask = static_cast<uint16_t>(SDL_BUTTON(e.button));
-  if (e.type == SDL_MOUSEBUTTONDOWN) {
-    if (wantCaptured_ && !captured_) {
-      // The click that captures the pointer again is not a press of the game's.
-      userReleased_ = false;
-      focused_ = true;
-      updateCapture();
-      ignored_ = static_cast<uint16_t>(ignored_ | mask);
-    }
-    held_ = static_cast<uint16_t>(held_ | mask);
-  } else {
-    held_ = static_cast<uint16_t>(held_ & ~mask);
-    ignored_ = static_cast<uint16_t>(ignored_ & ~mask);
-  }
-  const uint16_t down = static_cast<uint16_t>(held_ & ~ignored_);
-  uint16_t bits = 0;
-  if (down & SDL_BUTTON_LMASK) bits |= kLeftBit;
-  if (down & SDL_BUTTON_RMASK) bits |= kRightBit;
-  if (down & SDL_BUTTON_MMASK) bits |= kLeftBit | kRightBit;  // the middle button is both
-  mouseBits_ = bits;
+  MouseButton which = MouseButton::Other;
+  if (e.button == SDL_BUTTON_LEFT) which = MouseButton::Left;
+  if (e.button == SDL_BUTTON_MIDDLE) which = MouseButton::Middle;
+  if (e.button == SDL_BUTTON_RIGHT) which = MouseButton::Right;
+  policy_.button(which, e.type == SDL_MOUSEBUTTONDOWN);
+  updateCapture();  // a click while flying with the pointer free captures it again
+  mouseBits_ = policy_.gameButtons();
   updateButtons(m);
 }
 
@@ -510,15 +629,14 @@ void SdlHost::steerWithPads(platform::Machine& m) {
 }
 
 void SdlHost::setPointerCaptured(bool captured) {
-  wantCaptured_ = captured;
-  // A new flight captures the pointer unless the window is in the background.
-  if (captured) userReleased_ = !focused_;
+  policy_.setFlying(captured);
   updateCapture();
 }
 
 void SdlHost::updateCapture() {
-  const bool should = wantCaptured_ && focused_ && !userReleased_;
+  const bool should = policy_.pointerCaptured();
   if (should == captured_) return;
+  if (should && titleNoteUntil_ != 0) titleNoteUntil_ = 1;  // "click to capture" is done
   captured_ = should;
   SDL_SetRelativeMouseMode(should ? SDL_TRUE : SDL_FALSE);
   // Motion from before the change belongs to the free pointer.
@@ -540,6 +658,20 @@ void SdlHost::updateMotionScale() {
                    r.h * pointsPerPixelY / platform::kScreenHeight, options_.mouseSensitivity);
 }
 
+void SdlHost::rememberWindow() {
+  windowed_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                         SDL_WINDOW_FULLSCREEN_DESKTOP;
+  if (windowed_.fullscreen || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return;
+  // Kept as the position to ask for: the window manager puts the frame there.
+  SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) == 0) {
+    windowed_.x -= left;
+    windowed_.y -= top;
+  }
+  SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+}
+
 void SdlHost::toggleFullscreen() {
   const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                     SDL_WINDOW_FULLSCREEN_DESKTOP;
@@ -556,9 +688,24 @@ void SdlHost::takePlayerScreenshot(platform::Machine& m) {
   for (const std::string& path : written) std::printf("Screenshot: %s\n", path.c_str());
   std::fflush(stdout);
   if (!ok) std::fprintf(stderr, "zephraxon: screenshot not saved: %s\n", error.c_str());
+  if (!written.empty()) {
+    showTitleNote("screenshot saved: " + written.front());
+  } else if (!ok) {
+    showTitleNote("screenshot not saved: " + error);
+  }
 }
 
 void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
+  // The sound already made plays to its end (the bell of a stop is 120 ms long), for at most
+  // half a second, before the device closes.
+  if (audio_.isOpen()) {
+    const uint64_t now = clock_.now();
+    const uint64_t quietAt =
+        m.speakerTimeline().soundsUntil(platform::SpeakerRenderer::kBellTicks) +
+        audio_.latencyTicks();
+    const uint64_t until = std::min(quietAt, now + kPitHz / 2);
+    if (until > now) clock_.sleepUntil(until);
+  }
   if (outputs.wavFedByHost) {
     audio_.finish(outputs, clock_.now());
   } else {
@@ -567,6 +714,13 @@ void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
   outputs.programEnds(m);
   stats_.report();
   timing_.write();
+  // Remembered for the next run (not a setting: the settings file stays the player's).
+  windowed_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+                         SDL_WINDOW_FULLSCREEN_DESKTOP;
+  std::string error;
+  if (windowed_.w > 0 && windowed_.h > 0 && !saveWindowState(statePath_, windowed_, error))
+    std::fprintf(stderr, "zephraxon: the window's size and place are not remembered: %s\n",
+                 error.c_str());
 }
 
 }  // namespace

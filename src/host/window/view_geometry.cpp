@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/window/integer_scale.h"
+
 namespace zx::host {
 
 namespace {
@@ -21,11 +23,8 @@ ViewRect placeScreen(int srcW, int srcH, int winW, int winH, ViewShape shape) {
   const double tall = shownHeight(srcW, srcH, shape.aspect43);
   if (shape.integerScaling) {
     // Vertical screen pixels per horizontal one for the chosen shape.
-    const double ratio = tall / srcH;
-    for (int kx = winW / srcW; kx >= 1; --kx) {
-      const int ky = std::max(1, static_cast<int>(std::lround(kx * ratio)));
-      if (ky * srcH <= winH) return centred(kx * srcW, ky * srcH, winW, winH);
-    }
+    const IntegerFactors k = chooseIntegerFactors(srcW, srcH, winW, winH, tall / srcH);
+    if (k.x > 0) return centred(k.x * srcW, k.y * srcH, winW, winH);
   }
   const double s = std::min(winW / static_cast<double>(srcW), winH / tall);
   const int w = std::clamp(static_cast<int>(std::lround(srcW * s)), 1, winW);

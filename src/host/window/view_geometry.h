@@ -22,9 +22,9 @@ struct ViewShape {
 // The rectangle, in window pixels, that shows a srcW x srcH screen in a winW x winH window:
 // as large as fits, centred, the rest black bars. Under 4:3 the picture is 4 wide for 3 tall
 // whatever the screen's own size (320 x 200 and the 640 x 400 text screen alike). With integer
-// scaling the horizontal factor is a whole number and the vertical one the whole number nearest
-// to the 4:3 shape; a window smaller than one screen pixel per pixel falls back to the fitted
-// (fractional) size. An empty window gives an empty rectangle.
+// scaling both factors are whole numbers (chooseIntegerFactors); a window smaller than one screen
+// pixel per pixel falls back to the fitted (fractional) size. An empty window gives an empty
+// rectangle.
 ViewRect placeScreen(int srcW, int srcH, int winW, int winH, ViewShape shape);
 
 // The window size (in pixels) for a given multiple of the 4:3 picture of the 320 x 200 screen:

@@ -16,11 +16,15 @@ struct WindowOptions {
   bool aspect43 = true;  // each pixel 1.2 times as tall as wide
   bool integerScaling = false;
   bool fullscreen = false;
-  uint32_t fps = 30;  // frames of the game loop per second; 0: no pacing
+  bool pauseWhenInactive = true;  // the clock, the frames and the sound stop in the background
+  uint32_t fps = 30;              // frames of the game loop per second; 0: no pacing
   double mouseSensitivity = 1.0;
   float volume = 0.25f;
   uint32_t audioBufferFrames = 1024;
-  // Not a setting of the file: the environment's ZEPHRAXON_PRESENT overrides it.
+  // Not settings of the file: --scale or --fullscreen given on the command line (the window
+  // opens as they say, not as it was remembered), and the present path (the environment's
+  // ZEPHRAXON_PRESENT overrides it).
+  bool placementGiven = false;
   PresentPath present = PresentPath::Auto;
 };
 

@@ -1,0 +1,56 @@
+// The window host's own input rules, apart from SDL: which key presses the host keeps for itself
+// (Alt+Enter, Ctrl+F10, F12) and which reach the game, when the pointer is captured, which mouse
+// buttons the game sees (the middle button is both) and that the click which captures the
+// pointer again is not the game's.
+#pragma once
+
+#include <bitset>
+#include <cstdint>
+
+namespace zx::host {
+
+// The keys the host's own commands use; every other key is Other.
+enum class HostKey { Other, Enter, F10, F12 };
+enum class HostAction { None, ToggleFullscreen, ReleasePointer, Screenshot };
+enum class MouseButton { Left, Middle, Right, Other };
+
+struct KeyDecision {
+  bool toGame = false;  // the key event goes on to the game's keyboard
+  HostAction action = HostAction::None;
+  friend bool operator==(const KeyDecision&, const KeyDecision&) = default;
+};
+
+class InputPolicy {
+ public:
+  static constexpr int kKeys = 512;  // key numbers (scancodes) 0 to 511
+  static constexpr uint16_t kLeftBit = 1;
+  static constexpr uint16_t kRightBit = 2;
+
+  // A key went down (again, when `repeat`) or up. A press the host keeps is not the game's, nor
+  // is its release, whatever modifiers are held by then; a repeat of it does nothing again.
+  KeyDecision key(int number, HostKey which, bool down, bool alt, bool ctrl, bool repeat);
+  // A mouse button went down or up. While flying with the pointer free, a press captures it
+  // again and that button is not the game's until it is let go.
+  void button(MouseButton which, bool down);
+  // The game's buttons: left 1, right 2, the middle button both (3).
+  uint16_t gameButtons() const;
+
+  // The program flies (wants the pointer) or waits at a picture or the menu (does not). A new
+  // flight captures the pointer unless the window is in the background.
+  void setFlying(bool flying);
+  void setFocused(bool focused);  // losing the focus releases the pointer until a click
+  void releasePointer();          // Ctrl+F10: free until a click
+  bool pointerCaptured() const { return flying_ && focused_ && !userReleased_; }
+  bool focused() const { return focused_; }
+  bool flying() const { return flying_; }
+
+ private:
+  std::bitset<kKeys> kept_;  // presses the host kept for itself
+  bool flying_ = false;
+  bool focused_ = true;
+  bool userReleased_ = false;
+  uint16_t held_ = 0;     // bit per MouseButton held
+  uint16_t ignored_ = 0;  // buttons whose press captured the pointer
+};
+
+}  // namespace zx::host

@@ -1,0 +1,20 @@
+#include "host/window/window_icon.h"
+
+namespace zx::host {
+
+std::vector<std::string> windowIconCandidates(const std::string& installDataDir,
+                                              const std::string& iconsFromDataDir) {
+  const std::string installed = iconsFromDataDir + "/hicolor/64x64/apps/" + kDesktopId + ".png";
+  return {"icons/zephraxon-64.png", installed, installDataDir + "/" + installed};
+}
+
+std::optional<platform::PngImage> loadWindowIcon(const std::vector<std::string>& candidates) {
+  for (const std::string& path : candidates) {
+    std::string error;
+    std::optional<platform::PngImage> image = platform::readPng(path, error);
+    if (image && image->width > 0 && image->height > 0) return image;
+  }
+  return std::nullopt;
+}
+
+}  // namespace zx::host
