@@ -14,8 +14,9 @@ namespace {
 // The window, in a program built with one; none otherwise.
 zx::WindowOpener windowOpener() {
 #ifdef ZX_HAVE_SDL
-  return [](const zx::host::WindowOptions& options, std::string& error) -> zx::RunHost {
-    auto window = zx::host::makeSdlHost(options, error);
+  return [](const zx::host::WindowOptions& options, const std::string& dataDir,
+            std::string& error) -> zx::RunHost {
+    auto window = zx::host::makeSdlHost(options, dataDir, error);
     if (!window) return {};
     zx::host::HostOutputs* outputs = &window->outputs;
     return {std::move(window), outputs};

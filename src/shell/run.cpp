@@ -66,7 +66,7 @@ int chooseHost(const CommandLine& cl, const WindowOpener& openWindow, RunHost& o
     out.host = std::move(h);
   } else if (openWindow) {
     std::string error;
-    out = openWindow(cl.window, error);
+    out = openWindow(cl.window, cl.dataDir, error);
     if (!out.host) {
       std::fprintf(stderr,
                    "zephraxon: cannot open the window: %s; use --headless to run without one\n",

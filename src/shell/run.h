@@ -21,8 +21,10 @@ struct RunHost {
   host::HostOutputs* outputs = nullptr;
 };
 
-// Opens the window; an empty RunHost with the reason in `error` when there is no display.
-using WindowOpener = std::function<RunHost(const host::WindowOptions&, std::string& error)>;
+// Opens the window (`dataDir`: the game's data directory, for its icon); an empty RunHost with
+// the reason in `error` when there is no display.
+using WindowOpener = std::function<RunHost(const host::WindowOptions&, const std::string& dataDir,
+                                           std::string& error)>;
 
 // Finds the data directory and makes the output paths absolute; refuses a run whose outputs
 // would replace what it reads (a data file, the script, the settings file) or one another.

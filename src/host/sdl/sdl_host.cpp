@@ -64,7 +64,8 @@ PresentPath presentFromEnvironment(PresentPath configured) {
 
 class SdlHost final : public SdlHostBase {
  public:
-  explicit SdlHost(const WindowOptions& options) : options_(options) {}
+  SdlHost(const WindowOptions& options, std::string dataDir)
+      : options_(options), dataDir_(std::move(dataDir)) {}
   ~SdlHost() override {
     presenter_.reset();
     for (OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
@@ -118,6 +119,7 @@ class SdlHost final : public SdlHostBase {
   ViewShape shape() const { return {options_.aspect43, options_.integerScaling}; }
 
   WindowOptions options_;
+  std::string dataDir_;  // the game's data directory (empty: where the program started)
   platform::RealClock clock_;
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
@@ -281,7 +283,7 @@ bool SdlHost::open(std::string& error) {
 
 void SdlHost::setIcon() {
   std::optional<platform::PngImage> icon =
-      loadWindowIcon(windowIconCandidates(ZX_INSTALL_DATADIR, ZX_ICONS_FROM_DATADIR));
+      loadWindowIcon(windowIconCandidates(dataDir_, ZX_INSTALL_DATADIR, ZX_ICONS_FROM_DATADIR));
   if (!icon) return;  // the window manager's own icon then
   SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
       icon->rgba.data(), icon->width, icon->height, 32, icon->width * 4, SDL_PIXELFORMAT_RGBA32);
@@ -725,8 +727,9 @@ void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
 
 }  // namespace
 
-std::unique_ptr<SdlHostBase> makeSdlHost(const WindowOptions& options, std::string& error) {
-  auto host = std::make_unique<SdlHost>(options);
+std::unique_ptr<SdlHostBase> makeSdlHost(const WindowOptions& options, const std::string& dataDir,
+                                         std::string& error) {
+  auto host = std::make_unique<SdlHost>(options, dataDir);
   if (!host->open(error)) return nullptr;
   return host;
 }

@@ -18,6 +18,8 @@ class SdlHostBase : public platform::Host {
 };
 
 // Opens the window and the audio device; nullptr with a message when there is no display.
-std::unique_ptr<SdlHostBase> makeSdlHost(const WindowOptions& options, std::string& error);
+// `dataDir`: the game's data directory, where the window finds its icon.
+std::unique_ptr<SdlHostBase> makeSdlHost(const WindowOptions& options, const std::string& dataDir,
+                                         std::string& error);
 
 }  // namespace zx::host

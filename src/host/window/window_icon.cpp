@@ -2,10 +2,12 @@
 
 namespace zx::host {
 
-std::vector<std::string> windowIconCandidates(const std::string& installDataDir,
+std::vector<std::string> windowIconCandidates(const std::string& dataDir,
+                                              const std::string& installDataDir,
                                               const std::string& iconsFromDataDir) {
   const std::string installed = iconsFromDataDir + "/hicolor/64x64/apps/" + kDesktopId + ".png";
-  return {"icons/zephraxon-64.png", installed, installDataDir + "/" + installed};
+  const std::string here = dataDir.empty() ? std::string() : dataDir + "/";
+  return {here + "icons/zephraxon-64.png", here + installed, installDataDir + "/" + installed};
 }
 
 std::optional<platform::PngImage> loadWindowIcon(const std::vector<std::string>& candidates) {

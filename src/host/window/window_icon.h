@@ -13,10 +13,12 @@ namespace zx::host {
 // The desktop id: the desktop entry is "<id>.desktop", the window's class is the id.
 inline constexpr const char* kDesktopId = "io.github.zephraxon.Zephraxon";
 
-// Where the icon may be, from the data directory (the current one while the game runs): the
-// build's own data, then the installed hicolor icon beside the installed data (`iconsFromDataDir`:
-// the desktop's icon folder seen from the data directory), then the one of the configured prefix.
-std::vector<std::string> windowIconCandidates(const std::string& installDataDir,
+// Where the icon may be, from the game's data directory `dataDir` (empty: the directory the
+// program was started in): the build's own data, then the installed hicolor icon beside the
+// installed data (`iconsFromDataDir`: the desktop's icon folder seen from the data directory),
+// then the one of the configured prefix.
+std::vector<std::string> windowIconCandidates(const std::string& dataDir,
+                                              const std::string& installDataDir,
                                               const std::string& iconsFromDataDir);
 
 // The first candidate that reads as a PNG, or nothing.
