@@ -39,6 +39,8 @@ void setCapture(bool wanted);
 bool audioRunning();
 // Plays `count` mono samples at 48 kHz right after those handed over before.
 void playSamples(const int16_t* samples, int count);
+// The program begins a wait for typed input (the title, the menu, the pictures, the end).
+void inputWaitBegins();
 // The program has ended with `code`.
 void programEnded(int code);
 

@@ -84,7 +84,10 @@ class WebHost final : public WebHostBase {
   void sleepUntil(uint64_t tick) override;
   uint32_t timeOfDay() override { return page::timeOfDay(); }
   void pump(platform::Machine& m, PumpKind kind) override;
-  void inputWaitBegins(platform::Machine& m) override { outputs.inputWaitBegins(m); }
+  void inputWaitBegins(platform::Machine& m) override {
+    outputs.inputWaitBegins(m);
+    page::inputWaitBegins();
+  }
   void setPointerCaptured(bool captured) override;
   void programEnds(platform::Machine& m, int code) override;
 
