@@ -133,7 +133,8 @@ def canvas_rect(browser):
 
 def trace_lines(browser):
     text = base64.b64decode(browser.eval("zephraxon.readFile('/out/play.jsonl')")).decode()
-    return [json.loads(line) for line in text.splitlines() if line]
+    # The file is written as the run goes: its last line may not be complete yet.
+    return [json.loads(line) for line in text.split("\n")[:-1] if line]
 
 
 def interactive_run(checks, url, shots_dir):
@@ -156,7 +157,8 @@ def interactive_run(checks, url, shots_dir):
         checks.check("interactive: a click on the picture locks the pointer while flying",
                      browser.wait_for("zephraxon.locked()", timeout=10))
         time.sleep(0.5)
-        before = trace_lines(browser)[-1]
+        before_lines = trace_lines(browser)
+        before = before_lines[-1]
         x, y = cx, cy
         for _ in range(30):
             x += 6
@@ -170,6 +172,15 @@ def interactive_run(checks, url, shots_dir):
                      "mouseY %d -> %d)" % (before["mouseX"], after["mouseX"], before["mouseY"],
                                            after["mouseY"]),
                      after["mouseX"] > before["mouseX"] and after["mouseY"] < before["mouseY"])
+        # Both buttons fire the gun, which sounds.
+        browser.mouse("mousePressed", x, y, "left", 1, 1)
+        browser.mouse("mousePressed", x, y, "right", 3, 1)
+        time.sleep(0.4)
+        browser.mouse("mouseReleased", x, y, "right", 1, 1)
+        browser.mouse("mouseReleased", x, y, "left", 0, 1)
+        time.sleep(0.3)
+        fired = [line["gunFiring"] for line in trace_lines(browser)[len(before_lines):]]
+        checks.check("interactive: both buttons fire the gun", any(fired))
         browser.tap("Escape")
         checks.check("interactive: Esc opens the menu and lets the pointer go",
                      browser.wait_for("zephraxon.waiting() === 2 && !zephraxon.locked()",
@@ -185,11 +196,44 @@ def interactive_run(checks, url, shots_dir):
         checks.check("interactive: the program ends with code 0 after a key",
                      browser.wait_for("!zephraxon.running() && zephraxon.stats.exitCode === 0",
                                       timeout=10))
+        time.sleep(0.2)
+        browser.tap("Space")
+        checks.check("interactive: a key at the end starts the game again without a reload",
+                     browser.wait_for("zephraxon.stats.runs === 2 && zephraxon.running() && "
+                                      "zephraxon.waiting() === 1", timeout=60))
         sound = browser.eval("zephraxon.stats")
         checks.check("interactive: the sound played after the first key (%d samples, %d loud)" % (
             sound["samplesPlayed"], sound["loudSamples"]),
             sound["samplesPlayed"] > 48000 and sound["loudSamples"] > 0)
         page_clean(checks, "interactive run", browser)
+    finally:
+        browser.close()
+
+
+def page_load(checks, url, build, shots_dir):
+    """The page opened as a player opens it: the intro fades in, the title waits; the canvas
+    then shows the native title picture."""
+    with tempfile.TemporaryDirectory() as out:
+        script = os.path.join(out, "title.script")
+        with open(script, "w") as f:
+            f.write("on-wait close\n")
+        native_run(build, script, out, [("wait:1", "title.png")])
+        title = read_pixels(read(os.path.join(out, "title.png")))
+    browser = cdp.Browser(url)
+    try:
+        light = browser.wait_for("zephraxon.stats.firstLight", timeout=60)
+        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
+        time.sleep(0.3)
+        shown = read_pixels(base64.b64decode(browser.eval(
+            "document.getElementById('screen').toDataURL('image/png').split(',')[1]")))
+        browser.screenshot(os.path.join(shots_dir, "page-title.png"))
+        checks.check("page: the intro fades in %.0f ms after the page was opened" % light,
+                     light > 0)
+        checks.check("page: the title waits, showing the native title picture", shown == title)
+        hint = browser.eval("document.getElementById('hint').textContent")
+        checks.check("page: it asks for a click to start the sound (%r)" % hint,
+                     hint == "Click to start")
+        page_clean(checks, "page load", browser)
     finally:
         browser.close()
 
@@ -206,12 +250,15 @@ def main():
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     checks = Checks()
     try:
+        page_load(checks, url, os.path.abspath(a.native_build), shots_dir)
         scripted_runs(checks, url, os.path.abspath(a.native_build))
         interactive_run(checks, url, shots_dir)
     except Exception as e:  # a failure to drive the browser is a failed test
         checks.check("the browser tests ran to the end", False, repr(e))
     finally:
         server.shutdown()
+    site_bytes = sum(os.path.getsize(os.path.join(a.site, n)) for n in os.listdir(a.site))
+    print("the site: %d bytes in %d files" % (site_bytes, len(os.listdir(a.site))))
     print("browser screenshots in %s" % shots_dir)
     print("%d passed, %d failed" % (checks.passed, checks.failed))
     return 0 if checks.failed == 0 else 1

@@ -111,7 +111,9 @@ class Browser:
     def wait_for(self, expression, timeout=60, interval=0.05):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            v = self.eval(expression)
+            # Before the page has loaded its names are not there yet.
+            v = self.eval("(() => { try { return (%s); } catch (e) { return false; } })()" %
+                          expression)
             if v:
                 return v
             time.sleep(interval)

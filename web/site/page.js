@@ -180,7 +180,7 @@
   // --- keys ---
   function onKey(e, down) {
     if (!running) {
-      if (down && ended && !testMode) restart(e);
+      if (down && ended) restart(e);
       return;
     }
     if (down && e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
@@ -220,7 +220,7 @@
     e.preventDefault();  // no middle-button scrolling, no text selection
     canvas.focus();
     if (!running) {
-      if (ended && !testMode) restart(e);
+      if (ended) restart(e);
       return;
     }
     startAudio();
@@ -317,13 +317,13 @@
       resolveRun = null;
       r(code);
     }
-    if (!testMode) {
-      ended = true;
-      setHint('Press a key or click to play again');
-    }
+    ended = true;
+    setHint('Press a key or click to play again');
   }
 
+  let lastArgs = [];
   function start(args) {
+    lastArgs = args;
     queue.length = 0;
     running = true;
     ended = false;
@@ -336,7 +336,7 @@
   function restart(e) {
     if (e) e.preventDefault();
     setHint('');
-    start([]);
+    start(lastArgs);
   }
 
   const page = {
