@@ -6,6 +6,11 @@ packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev libgtest-dev l
 # The install test checks the desktop entry, the AppStream metainfo and the manual page with these.
 packages+=(desktop-file-utils appstream appstream-util groff-base)
 if [[ "${1:-}" == "--with-fuzz" ]]; then packages+=(clang libclang-rt-14-dev); fi
+# The web build (./web.sh): Emscripten, which needs node-acorn, and for its browser tests
+# Chromium driven through the DevTools protocol from Python.
+if [[ "${1:-}" == "--with-web" ]]; then
+  packages+=(emscripten node-acorn chromium python3 python3-websocket)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
