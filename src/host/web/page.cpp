@@ -57,7 +57,9 @@ bool audioRunning() {
 void playSamples(const int16_t* samples, int count) {
   zx_page_play_samples(samples, count);
 }
-void inputWaitBegins() { zx_page_wait_begins(); }
+void inputWaitBegins() {
+  zx_page_wait_begins();
+}
 void programEnded(int code) {
   zx_page_program_ended(code);
 }
