@@ -148,8 +148,28 @@ def interactive_run(checks, url, shots_dir):
         r = canvas_rect(browser)
         browser.screenshot(os.path.join(shots_dir, "interactive-title.png"))
         cx, cy = r["x"] + r["w"] / 2, r["y"] + r["h"] / 2
+        # The page keeps the game's keys from the browser: nothing scrolls or opens.
+        browser.eval("window.zxPrevented = []; window.addEventListener('keydown', "
+                     "(e) => zxPrevented.push([e.code, e.defaultPrevented]))")
         browser.tap("Space")
         browser.wait_for("zephraxon.captureWanted()", timeout=20)
+        for code in ("ArrowUp", "F1"):
+            browser.tap(code)
+        prevented = browser.eval("zxPrevented")
+        checks.check("interactive: Space, the arrows and the F-keys are the game's (%s)" %
+                     prevented, len(prevented) == 3 and all(p for _, p in prevented))
+        # Alt+Enter and the page's button: fullscreen and back.
+        browser.send("Input.dispatchKeyEvent", type="rawKeyDown", code="Enter", key="Enter",
+                     windowsVirtualKeyCode=13, modifiers=1)
+        browser.send("Input.dispatchKeyEvent", type="keyUp", code="Enter", key="Enter",
+                     windowsVirtualKeyCode=13, modifiers=1)
+        full = browser.wait_for("document.fullscreenElement !== null", timeout=5)
+        browser.eval("document.getElementById('fullscreen').click()")
+        back = browser.wait_for("document.fullscreenElement === null", timeout=5)
+        checks.check("interactive: Alt+Enter goes fullscreen, the button comes back", full and back)
+        time.sleep(0.3)
+        r = canvas_rect(browser)
+        cx, cy = r["x"] + r["w"] / 2, r["y"] + r["h"] / 2
         # The click that locks the pointer is not the game's.
         browser.mouse("mousePressed", cx, cy, "left", 1, 1)
         time.sleep(0.1)
@@ -222,13 +242,14 @@ def page_load(checks, url, build, shots_dir):
     browser = cdp.Browser(url)
     try:
         light = browser.wait_for("zephraxon.stats.firstLight", timeout=60)
+        first = browser.eval("zephraxon.stats.firstPicture")
         browser.wait_for("zephraxon.waiting() === 1", timeout=60)
         time.sleep(0.3)
         shown = read_pixels(base64.b64decode(browser.eval(
             "document.getElementById('screen').toDataURL('image/png').split(',')[1]")))
         browser.screenshot(os.path.join(shots_dir, "page-title.png"))
-        checks.check("page: the intro fades in %.0f ms after the page was opened" % light,
-                     light > 0)
+        checks.check("page: the intro's first picture %.0f ms, its first light %.0f ms after the "
+                     "page was opened" % (first, light), 0 < first <= light)
         checks.check("page: the title waits, showing the native title picture", shown == title)
         hint = browser.eval("document.getElementById('hint').textContent")
         checks.check("page: it asks for a click to start the sound (%r)" % hint,
