@@ -221,6 +221,29 @@ def interactive_run(checks, url, shots_dir):
         checks.check("interactive: a key at the end starts the game again without a reload",
                      browser.wait_for("zephraxon.stats.runs === 2 && zephraxon.running() && "
                                       "zephraxon.waiting() === 1", timeout=60))
+        # A gamepad of the standard mapping (the page reads navigator.getGamepads at each pump):
+        # B at the title (a Space), then the left stick steers the flight.
+        browser.eval("""(() => {
+            const b = () => ({pressed: false, value: 0});
+            window.zxPad = {index: 0, connected: true, mapping: 'standard',
+                            buttons: Array.from({length: 17}, b), axes: [0, 0, 0, 0]};
+            Object.defineProperty(navigator, 'getGamepads',
+                                  {value: () => [zxPad, null, null, null], configurable: true});
+        })()""")
+        browser.eval("zxPad.buttons[1] = {pressed: true, value: 1}")
+        time.sleep(0.1)
+        browser.eval("zxPad.buttons[1] = {pressed: false, value: 0}")
+        passed = browser.wait_for("zephraxon.captureWanted()", timeout=20)
+        time.sleep(0.3)
+        before = trace_lines(browser)[-1]
+        browser.eval("zxPad.axes[0] = 1")
+        time.sleep(0.5)
+        browser.eval("zxPad.axes[0] = 0")
+        time.sleep(0.2)
+        after = trace_lines(browser)[-1]
+        checks.check("interactive: a gamepad passes the title and its stick steers (mouseX %d -> "
+                     "%d)" % (before["mouseX"], after["mouseX"]),
+                     passed and after["mouseX"] > before["mouseX"])
         sound = browser.eval("zephraxon.stats")
         checks.check("interactive: the sound played after the first key (%d samples, %d loud)" % (
             sound["samplesPlayed"], sound["loudSamples"]),

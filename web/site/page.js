@@ -6,7 +6,7 @@
 (function () {
   const EVENT = {
     key: 1, motion: 2, button: 3, view: 4, pointerLock: 5, focus: 6,
-    padButton: 7, padAxis: 8, padGone: 9, release: 10,
+    padButton: 7, padAxis: 8, padGone: 9,
   };
   const SAMPLE_RATE = 48000;
   // Keys left to the browser even while playing: reload, its fullscreen, its developer tools.

@@ -18,7 +18,6 @@ enum class EventKind : int32_t {
   PadButton = 7,    // pad slot, standard-mapping button number, 1 pressed / 0 released
   PadAxis = 8,      // pad slot, standard-mapping axis number, value -32768 .. 32767
   PadGone = 9,      // pad slot
-  Release = 10,     // the player let the pointer go (the page's own key or button)
 };
 constexpr int kEventInts = 4;
 

@@ -280,8 +280,8 @@ void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
       for (Gamepad& p : pads_) p.stopSteering();
       break;
     case page::EventKind::Focus:
-    case page::EventKind::Release:
-      if (e[0] == static_cast<int32_t>(page::EventKind::Release) || e[1] == 0) {
+      // The page went to the background: the pointer is let go, a click captures it again.
+      if (e[1] == 0) {
         userReleased_ = true;
         updateCapture();
       }
