@@ -13,6 +13,11 @@ if [[ "${1:-}" != "--play" ]]; then
   packages+=(desktop-file-utils appstream appstream-util groff-base)
 fi
 if [[ "${1:-}" == "--with-fuzz" ]]; then packages+=(clang libclang-rt-14-dev); fi
+# The web build (./web.sh): Emscripten, which needs node-acorn, and for its browser tests
+# Chromium driven through the DevTools protocol from Python.
+if [[ "${1:-}" == "--with-web" ]]; then
+  packages+=(emscripten node-acorn chromium python3 python3-websocket)
+fi
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

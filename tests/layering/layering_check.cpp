@@ -34,6 +34,7 @@ const std::vector<Layer>& stack() {
       {"host/headless", {"host", "platform"}},
       {"host/window", {"host", "platform"}},
       {"host/sdl", {"host/window", "host", "platform"}},
+      {"host/web", {"host/window", "host", "platform"}},
       {"input", {"platform"}},
       {"game", {"input", "platform"}},
       {"video", {"game", "input", "platform"}},
@@ -44,7 +45,7 @@ const std::vector<Layer>& stack() {
        {"sortie", "screens", "objects", "video", "game", "input", "host/window", "host/headless",
         "host", "platform"}},
       {"",
-       {"shell", "sortie", "screens", "objects", "video", "game", "input", "host/sdl",
+       {"shell", "sortie", "screens", "objects", "video", "game", "input", "host/sdl", "host/web",
         "host/window", "host/headless", "host", "platform"}},
   };
   return layers;

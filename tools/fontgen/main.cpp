@@ -70,7 +70,7 @@ void writeStrokeTables(std::ostream& out, const std::vector<HersheyGlyph>& glyph
   out << "constexpr StrokeGlyph kStrokeGlyphs[" << glyphs.size() << "] = {\n";
   for (size_t i = 0; i < glyphs.size(); ++i) {
     out << "    {" << glyphs[i].left << ", " << glyphs[i].right << ", {kStrokePoints + " << first[i]
-        << ", " << glyphs[i].points.size() << "}},\n";
+        << ", std::size_t{" << glyphs[i].points.size() << "}}},\n";
   }
   out << "};\n\n";
 }

@@ -1,0 +1,389 @@
+// The web host: the page's events in, the canvas and Web Audio out, frames paced on the browser's
+// clock. Every pump hands control to the browser at least once every few milliseconds.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "host/web/dom_key_map.h"
+#include "host/web/page.h"
+#include "host/web/web_host.h"
+#include "host/window/gamepad.h"
+#include "host/window/view_geometry.h"
+#include "platform/machine.h"
+#include "platform/real_clock.h"
+#include "platform/screen_render.h"
+#include "platform/speaker_renderer.h"
+
+namespace zx::host {
+
+namespace {
+using platform::kClockTicksPerSecond;
+using platform::PumpKind;
+using platform::SpeakerRenderer;
+
+// While the program waits for typed input each pump gives the browser this long.
+constexpr uint32_t kWaitSleepMs = 10;
+// The longest the program runs without handing control to the browser.
+constexpr double kYieldIntervalMs = 8.0;
+// The longest single sleep: the sound is made between two of them.
+constexpr uint32_t kSleepSliceMs = 10;
+// Pictures shown during waits and timed pauses, at most this many a second.
+constexpr uint64_t kIdlePresentTicks = kClockTicksPerSecond / 60;
+// The stick steers for at most this long per pump.
+constexpr uint64_t kMaxSteerTicks = kClockTicksPerSecond / 10;
+// The most sound made in one go (after the tab was in the background, say).
+constexpr uint64_t kMaxSamplesPerFeed = SpeakerRenderer::kSampleRate / 4;
+constexpr int kEventCapacity = 64;
+constexpr size_t kPads = 4;
+
+constexpr uint16_t kLeftBit = 1;
+constexpr uint16_t kRightBit = 2;
+
+// The standard gamepad mapping's buttons as the controller buttons of the window's mapping
+// (buttons 6 and 7 are the triggers: the page reports them as axes 4 and 5).
+constexpr std::array<int, 17> kStandardButtons = {
+    static_cast<int>(PadButton::A),
+    static_cast<int>(PadButton::B),
+    static_cast<int>(PadButton::X),
+    static_cast<int>(PadButton::Y),
+    static_cast<int>(PadButton::LeftShoulder),
+    static_cast<int>(PadButton::RightShoulder),
+    -1,
+    -1,
+    static_cast<int>(PadButton::Back),
+    static_cast<int>(PadButton::Start),
+    static_cast<int>(PadButton::LeftStick),
+    static_cast<int>(PadButton::RightStick),
+    static_cast<int>(PadButton::DpadUp),
+    static_cast<int>(PadButton::DpadDown),
+    static_cast<int>(PadButton::DpadLeft),
+    static_cast<int>(PadButton::DpadRight),
+    static_cast<int>(PadButton::Guide),
+};
+
+uint32_t abgr(uint32_t rgb) {
+  return 0xFF000000u | ((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu);
+}
+
+class WebHost final : public WebHostBase {
+ public:
+  explicit WebHost(const WebOptions& options) : options_(options), originMs_(page::nowMs()) {
+    std::string codes;
+    for (const DomKey& k : domKeys()) {
+      if (!codes.empty()) codes += ',';
+      codes += k.code;
+    }
+    page::setKeyCodes(codes.c_str());
+    lastYieldMs_ = originMs_;
+  }
+
+  uint64_t nowTicks() override;
+  void sleepUntil(uint64_t tick) override;
+  uint32_t timeOfDay() override { return page::timeOfDay(); }
+  void pump(platform::Machine& m, PumpKind kind) override;
+  void inputWaitBegins(platform::Machine& m) override {
+    outputs.inputWaitBegins(m);
+    page::inputWaitBegins();
+  }
+  void setPointerCaptured(bool captured) override;
+  void programEnds(platform::Machine& m, int code) override;
+
+ private:
+  void start(platform::Machine& m);
+  void present(platform::Machine& m);
+  void sleepMs(uint32_t ms);
+  void yieldIfDue();
+  void feedAudio();
+  void handleEvents(platform::Machine& m);
+  void handleEvent(platform::Machine& m, const int32_t* e);
+  void handleButton(platform::Machine& m, int button, bool down);
+  void updateButtons(platform::Machine& m);
+  void updateCapture();
+  void deliverPadKeys(platform::Machine& m);
+  void steerWithPads(platform::Machine& m);
+
+  WebOptions options_;
+  double originMs_;
+  double lastYieldMs_ = 0.0;
+  uint64_t lastTicks_ = 0;
+  bool started_ = false;
+  uint64_t frameStart_ = 0;
+  uint64_t lastPresent_ = 0;
+
+  std::array<uint32_t, 256> colours_{};
+  std::vector<uint32_t> picture_ =
+      std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
+
+  std::unique_ptr<SpeakerRenderer> renderer_;
+  std::vector<int16_t> samples_;
+
+  PointerMotion motion_;
+  bool wantCaptured_ = false;
+  bool userReleased_ = false;
+  bool captured_ = false;
+  uint16_t held_ = 0;     // DOM button masks held (1 left, 2 middle, 4 right)
+  uint16_t ignored_ = 0;  // buttons whose press captured the pointer: not the game's
+  uint16_t mouseBits_ = 0;
+
+  std::array<Gamepad, kPads> pads_{};
+  std::vector<PadKeyEvent> padKeys_;
+  uint64_t lastSteer_ = 0;
+  std::array<int32_t, kEventCapacity * page::kEventInts> events_{};
+};
+
+uint64_t WebHost::nowTicks() {
+  const double ms = page::nowMs() - originMs_;
+  const uint64_t ticks =
+      ms <= 0.0 ? 0
+                : static_cast<uint64_t>(ms * static_cast<double>(kClockTicksPerSecond) / 1000.0);
+  lastTicks_ = std::max(lastTicks_, ticks);  // never backwards
+  return lastTicks_;
+}
+
+void WebHost::sleepMs(uint32_t ms) {
+  page::sleepMs(ms);
+  lastYieldMs_ = page::nowMs();
+}
+
+void WebHost::yieldIfDue() {
+  if (page::nowMs() - lastYieldMs_ >= kYieldIntervalMs) sleepMs(0);
+}
+
+void WebHost::sleepUntil(uint64_t tick) {
+  for (;;) {
+    const uint64_t now = nowTicks();
+    if (now >= tick) break;
+    const uint64_t ms = (tick - now) * 1000 / kClockTicksPerSecond;
+    feedAudio();
+    // A timer of the browser ends a little late: the last millisecond is given back at once.
+    sleepMs(static_cast<uint32_t>(std::min<uint64_t>(ms, kSleepSliceMs)));
+  }
+}
+
+void WebHost::start(platform::Machine& m) {
+  started_ = true;
+  renderer_ = std::make_unique<SpeakerRenderer>(m.speakerTimeline(), nowTicks());
+  renderer_->setDelayTicks(static_cast<uint64_t>(options_.audioLeadMs) * kClockTicksPerSecond /
+                           1000);
+  renderer_->setVolume(options_.volume);
+  frameStart_ = nowTicks();
+  lastSteer_ = frameStart_;
+}
+
+void WebHost::feedAudio() {
+  if (!renderer_) return;
+  const uint64_t ready = std::min(renderer_->framesReadyBy(nowTicks()), kMaxSamplesPerFeed);
+  if (ready == 0) return;
+  samples_.resize(ready);
+  renderer_->render(samples_);
+  // Until the player's first click or key the page may not play: the sound made is let go.
+  if (page::audioRunning()) page::playSamples(samples_.data(), static_cast<int>(ready));
+}
+
+void WebHost::pump(platform::Machine& m, PumpKind kind) {
+  if (!started_) start(m);
+  switch (kind) {
+    case PumpKind::Frame: {
+      present(m);
+      outputs.framePresented(m);
+      feedAudio();
+      const uint64_t now = nowTicks();
+      frameStart_ = platform::nextFrameStart(frameStart_, now, options_.fps, kClockTicksPerSecond);
+      if (frameStart_ > now) {
+        sleepUntil(frameStart_);
+      } else {
+        sleepMs(0);  // a late frame still lets the browser paint and deliver events
+      }
+      break;
+    }
+    case PumpKind::Retrace:
+      present(m);
+      yieldIfDue();
+      break;
+    case PumpKind::Wait:
+      if (nowTicks() - lastPresent_ >= kIdlePresentTicks) present(m);
+      feedAudio();
+      sleepMs(kWaitSleepMs);
+      break;
+    case PumpKind::Delay:
+      if (nowTicks() - lastPresent_ >= kIdlePresentTicks) present(m);
+      feedAudio();
+      yieldIfDue();
+      break;
+    case PumpKind::Poll:
+      yieldIfDue();
+      break;
+  }
+  handleEvents(m);
+}
+
+void WebHost::present(platform::Machine& m) {
+  lastPresent_ = nowTicks();
+  if (m.graph().inGraphicsMode()) {
+    for (size_t n = 0; n < colours_.size(); ++n)
+      colours_[n] = abgr(m.dac().rgb888(static_cast<uint8_t>(n)));
+    const uint8_t* bytes = m.video().bytes.data();
+    for (size_t n = 0; n < platform::kVisibleBytes; ++n) picture_[n] = colours_[bytes[n]];
+    page::present(reinterpret_cast<const uint8_t*>(picture_.data()), platform::kScreenWidth,
+                  platform::kScreenHeight);
+    return;
+  }
+  platform::renderText(m.text(),
+                       std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
+                           picture_.data(), picture_.size()));
+  for (uint32_t& p : picture_) p = abgr(p);
+  page::present(reinterpret_cast<const uint8_t*>(picture_.data()), platform::kTextPixelWidth,
+                platform::kTextPixelHeight);
+}
+
+void WebHost::handleEvents(platform::Machine& m) {
+  for (;;) {
+    const int count = page::takeEvents(events_.data(), kEventCapacity);
+    for (int n = 0; n < count; ++n)
+      handleEvent(m, events_.data() + static_cast<size_t>(n) * page::kEventInts);
+    if (count < kEventCapacity) break;
+  }
+  steerWithPads(m);
+}
+
+void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
+  const auto keys = domKeys();
+  switch (static_cast<page::EventKind>(e[0])) {
+    case page::EventKind::Key:
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < keys.size() &&
+          keys[static_cast<size_t>(e[1])].key)
+        m.keyboard().keyEvent(*keys[static_cast<size_t>(e[1])].key, e[2] != 0);
+      break;
+    case page::EventKind::Motion:
+      if (captured_) {
+        int32_t dx = 0, dy = 0;
+        motion_.convert(e[1] / 256.0, e[2] / 256.0, dx, dy);
+        if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
+      }
+      break;
+    case page::EventKind::Button:
+      handleButton(m, e[1], e[2] != 0);
+      break;
+    case page::EventKind::View:
+      if (e[1] > 0 && e[2] > 0)
+        motion_.setScale(e[1] / 256.0 / platform::kScreenWidth,
+                         e[2] / 256.0 / platform::kScreenHeight, options_.mouseSensitivity);
+      break;
+    case page::EventKind::PointerLock:
+      captured_ = e[1] != 0;
+      // Let go while flying (Esc, the browser's own key for it): a click captures again.
+      if (!captured_ && wantCaptured_) userReleased_ = true;
+      motion_.reset();
+      for (Gamepad& p : pads_) p.stopSteering();
+      break;
+    case page::EventKind::Focus:
+      // The page went to the background: the pointer is let go, a click captures it again.
+      if (e[1] == 0) {
+        userReleased_ = true;
+        updateCapture();
+      }
+      break;
+    case page::EventKind::PadButton:
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads && e[2] >= 0 &&
+          static_cast<size_t>(e[2]) < kStandardButtons.size() &&
+          kStandardButtons[static_cast<size_t>(e[2])] >= 0) {
+        pads_[static_cast<size_t>(e[1])].button(
+            static_cast<PadButton>(kStandardButtons[static_cast<size_t>(e[2])]), e[3] != 0,
+            m.waitingForInput(), padKeys_);
+        deliverPadKeys(m);
+        updateButtons(m);
+      }
+      break;
+    case page::EventKind::PadAxis:
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads && e[2] >= 0 && e[2] <= 5) {
+        pads_[static_cast<size_t>(e[1])].axis(static_cast<PadAxis>(e[2]),
+                                              static_cast<int16_t>(std::clamp(e[3], -32768, 32767)),
+                                              m.waitingForInput(), padKeys_);
+        deliverPadKeys(m);
+        updateButtons(m);
+      }
+      break;
+    case page::EventKind::PadGone:
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads) {
+        pads_[static_cast<size_t>(e[1])].releaseAll(padKeys_);
+        deliverPadKeys(m);
+        updateButtons(m);
+      }
+      break;
+  }
+}
+
+void WebHost::handleButton(platform::Machine& m, int button, bool down) {
+  if (button < 0 || button > 2) return;
+  const uint16_t mask = static_cast<uint16_t>(1u << button);
+  if (down) {
+    if (wantCaptured_ && !captured_) {
+      // The click that captures the pointer again (the page asks for the lock) is not a press
+      // of the game's.
+      userReleased_ = false;
+      ignored_ = static_cast<uint16_t>(ignored_ | mask);
+    }
+    held_ = static_cast<uint16_t>(held_ | mask);
+  } else {
+    held_ = static_cast<uint16_t>(held_ & ~mask);
+    ignored_ = static_cast<uint16_t>(ignored_ & ~mask);
+  }
+  const uint16_t pressed = static_cast<uint16_t>(held_ & ~ignored_);
+  uint16_t bits = 0;
+  if (pressed & 1u) bits |= kLeftBit;
+  if (pressed & 4u) bits |= kRightBit;
+  if (pressed & 2u) bits |= kLeftBit | kRightBit;  // the middle button is both
+  mouseBits_ = bits;
+  updateButtons(m);
+}
+
+void WebHost::updateButtons(platform::Machine& m) {
+  uint16_t bits = mouseBits_;
+  for (const Gamepad& p : pads_) bits = static_cast<uint16_t>(bits | p.mouseButtons());
+  m.mouse().setButtons(bits);
+}
+
+void WebHost::deliverPadKeys(platform::Machine& m) {
+  for (const PadKeyEvent& k : padKeys_) m.keyboard().keyEvent(*k.key, k.pressed);
+  padKeys_.clear();
+}
+
+void WebHost::steerWithPads(platform::Machine& m) {
+  const uint64_t now = nowTicks();
+  const uint64_t elapsed = std::min(now - lastSteer_, kMaxSteerTicks);
+  lastSteer_ = now;
+  if (!captured_ && !wantCaptured_) return;
+  for (Gamepad& p : pads_) {
+    int32_t dx = 0, dy = 0;
+    p.steer(elapsed, dx, dy);
+    if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
+  }
+}
+
+void WebHost::setPointerCaptured(bool captured) {
+  wantCaptured_ = captured;
+  if (captured) userReleased_ = false;
+  updateCapture();
+}
+
+void WebHost::updateCapture() {
+  page::setCapture(wantCaptured_ && !userReleased_);
+}
+
+void WebHost::programEnds(platform::Machine& m, int code) {
+  feedAudio();
+  outputs.programEnds(m);
+  page::setCapture(false);
+  (void)code;
+}
+
+}  // namespace
+
+std::unique_ptr<WebHostBase> makeWebHost(const WebOptions& options) {
+  return std::make_unique<WebHost>(options);
+}
+
+}  // namespace zx::host
