@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 namespace zx::platform {
@@ -224,6 +225,23 @@ std::streamsize OutputFileBuf::xsputn(const char* s, std::streamsize n) {
 
 int OutputFileBuf::sync() {
   return file_.flush() ? 0 : -1;
+}
+
+bool writeWholeFile(const std::string& path, const std::string& text, std::string& error) {
+  namespace fs = std::filesystem;
+  const fs::path target(path);
+  std::error_code ec;
+  fs::create_directories(target.parent_path(), ec);
+  if (ec) {
+    error = "cannot create " + target.parent_path().string() + ": " + ec.message();
+    return false;
+  }
+  OutputFile out;
+  if (!out.open(path) || !out.write(text) || !out.commit()) {
+    error = "cannot write " + path + ": " + out.error();
+    return false;
+  }
+  return true;
 }
 
 }  // namespace zx::platform

@@ -68,6 +68,11 @@ class OutputFile {
   bool appending_ = false;  // in place, at the end of a regular file behind a stream's name
 };
 
+// Writes `text` as the whole of the file `path` through an OutputFile, creating its directory
+// first (the settings file, the window's remembered state). False with the reason in `error`:
+// "cannot create DIR: why" or "cannot write PATH: why".
+bool writeWholeFile(const std::string& path, const std::string& text, std::string& error);
+
 // A std::ostream's buffer over an OutputFile (the trace and the recording are written as text).
 class OutputFileBuf final : public std::streambuf {
  public:

@@ -18,6 +18,23 @@ inline std::string_view uncommented(std::string_view line) {
   return line;
 }
 
+// The line without the blanks (spaces, tabs) around it and a carriage return at its end.
+inline std::string_view trimBlanks(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+// A `key = value` line split at its first '=', both sides trimmed; false when it has no '='.
+inline bool splitKeyValue(std::string_view line, std::string_view& key, std::string_view& value) {
+  const size_t eq = line.find('=');
+  if (eq == std::string_view::npos) return false;
+  key = trimBlanks(line.substr(0, eq));
+  value = trimBlanks(line.substr(eq + 1));
+  return true;
+}
+
 // Calls `fn(lineNumber, line)` for every line; stops early when `fn` returns false, and then
 // returns false.
 template <class Fn>

@@ -14,13 +14,6 @@
 namespace zx {
 
 namespace {
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
-    s.remove_suffix(1);
-  return s;
-}
-
 bool wholeNumber(std::string_view v, long lo, long hi, long& n) {
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
   return !v.empty() && ec == std::errc{} && p == v.data() + v.size() && n >= lo && n <= hi;
@@ -105,15 +98,13 @@ class SettingsParser {
                    bad_ - kMaxReported);
   }
   bool line(size_t lineNo, std::string_view line) {
-    line = trim(line);
+    line = platform::trimBlanks(line);
     if (line.empty()) return true;
     std::string what;
-    const size_t eq = line.find('=');
-    if (eq == std::string_view::npos) {
+    std::string_view key, value;
+    if (!platform::splitKeyValue(line, key, value)) {
       what = "expected 'key = value', not '" + platform::excerpt(line) + "'";
     } else {
-      const std::string_view key = trim(line.substr(0, eq));
-      const std::string_view value = trim(line.substr(eq + 1));
       what = setSetting(s_, key, value);
       if (!what.empty()) what = platform::excerpt(key) + " " + what;
     }
@@ -176,26 +167,13 @@ std::string formatSettings(const Settings& s) {
 }
 
 bool saveSettings(const std::string& path, const Settings& s, std::string& error) {
-  namespace fs = std::filesystem;
   if (path.empty()) {
     error = "neither XDG_CONFIG_HOME nor HOME is set";
     return false;
   }
-  const fs::path target(path);
-  std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
-  if (ec) {
-    error = "cannot create " + target.parent_path().string() + ": " + ec.message();
-    return false;
-  }
   // Written as every output is: the file is replaced only once complete, keeps its
   // permissions, and a symbolic link to it stays a link.
-  platform::OutputFile out;
-  if (!out.open(path) || !out.write(formatSettings(s)) || !out.commit()) {
-    error = "cannot write " + path + ": " + out.error();
-    return false;
-  }
-  return true;
+  return platform::writeWholeFile(path, formatSettings(s), error);
 }
 
 }  // namespace zx
