@@ -54,6 +54,7 @@ constexpr std::pair<std::string_view, std::string_view> kSettingOptions[] = {
     {"--mouse-sensitivity", "mouse-sensitivity"},
     {"--volume", "volume"},
     {"--audio-buffer", "audio-buffer"},
+    {"--filter", "filter"},
 };
 
 bool hasGameData(const std::string& dir) {
@@ -147,6 +148,9 @@ Settings settingsOf(const CommandLine& cl) {
   s.mouseSensitivity = cl.window.mouseSensitivity;
   s.volume = cl.window.volume;
   s.audioBufferFrames = cl.window.audioBufferFrames;
+  s.bindings = cl.window.bindings;
+  s.filter = cl.window.filter;
+  s.filterScreenshots = cl.window.filterScreenshots;
   return s;
 }
 
@@ -159,6 +163,9 @@ void applySettings(const Settings& s, CommandLine& cl) {
   cl.window.mouseSensitivity = s.mouseSensitivity;
   cl.window.volume = s.volume;
   cl.window.audioBufferFrames = s.audioBufferFrames;
+  cl.window.bindings = s.bindings;
+  cl.window.filter = s.filter;
+  cl.window.filterScreenshots = s.filterScreenshots;
 }
 
 int configureRun(const std::vector<std::string>& args, CommandLine& out, std::FILE* stdOut,

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/key_bindings.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/player_screenshots.h"
@@ -52,7 +53,7 @@ PresentPath presentFromEnvironment(PresentPath configured) {
 
 class SdlHost final : public SdlHostBase {
  public:
-  explicit SdlHost(const SdlOptions& options) : options_(options) {}
+  explicit SdlHost(const SdlOptions& options) : options_(options), bindings_(options.bindings) {}
   ~SdlHost() override {
     presenter_.reset();
     for (OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
@@ -99,6 +100,8 @@ class SdlHost final : public SdlHostBase {
   std::unique_ptr<Presenter> presenter_;
   SdlAudio audio_;
   ScancodeKeyMap keys_;
+  KeyBindingTable bindings_;  // the player's keys, looked at before the key map
+  bool hitBoxes_ = false;     // F9: the boxes the game tests drawn over the picture
   PointerMotion motion_;
   PresentStats stats_;
 
@@ -357,7 +360,8 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
     const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
     const bool ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
     const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
-    const bool kept = (alt && enter) || (ctrl && sc == SDL_SCANCODE_F10) || sc == SDL_SCANCODE_F12;
+    const bool kept = (alt && enter) || (ctrl && sc == SDL_SCANCODE_F10) ||
+                      sc == SDL_SCANCODE_F12 || sc == SDL_SCANCODE_F9;
     if (kept) {
       keptKeys_.set(static_cast<size_t>(sc));
       if (e.repeat) return;
@@ -366,13 +370,18 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
       } else if (sc == SDL_SCANCODE_F10) {
         userReleased_ = true;
         updateCapture();
+      } else if (sc == SDL_SCANCODE_F9) {
+        hitBoxes_ = !hitBoxes_;
+        windowChanged_ = true;
       } else {
         takePlayerScreenshot(m);
       }
       return;
     }
   }
-  if (const platform::PcKey* key = keys_.find(sc)) m.keyboard().keyEvent(*key, down);
+  const platform::PcKey* key = bindings_.find(sc);
+  if (!key) key = keys_.find(sc);
+  if (key) m.keyboard().keyEvent(*key, down);
 }
 
 void SdlHost::handleButton(platform::Machine& m, const SDL_MouseButtonEvent& e) {
