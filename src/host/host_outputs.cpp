@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "host/hit_box_view.h"
 #include "platform/machine.h"
 #include "platform/png_io.h"
 #include "platform/screen_render.h"
@@ -69,6 +70,14 @@ bool writeScreenshot(const platform::Machine& m, const std::string& path, std::s
   return platform::writePngRgb(path, shot.width, shot.height, shot.pixels.data(), error);
 }
 
+bool writeHitBoxScreenshot(const platform::Machine& m, const std::string& path,
+                           std::string& error) {
+  ScreenPixels shot = renderScreen(m);
+  if (m.graph().inGraphicsMode())
+    drawHitBoxes(m.hitBoxes(), shot.pixels.data(), shot.width, shot.height);
+  return platform::writePngRgb(path, shot.width, shot.height, shot.pixels.data(), error);
+}
+
 bool HostOutputs::openWav(platform::Machine& m, const std::string& path, std::string& error) {
   if (!wav_.open(path)) {
     error = wav_.error();
@@ -104,7 +113,9 @@ void HostOutputs::shoot(const platform::Machine& m, ScreenshotRequest::When when
   for (const auto& r : screenshots) {
     if (r.when != when || r.number != number) continue;
     std::string error;
-    if (!writeScreenshot(m, r.path, error))
+    const bool written =
+        r.overlay ? writeHitBoxScreenshot(m, r.path, error) : writeScreenshot(m, r.path, error);
+    if (!written)
       std::fprintf(stderr, "zephraxon: cannot write the screenshot %s: %s\n", r.path.c_str(),
                    error.c_str());
   }

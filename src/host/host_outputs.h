@@ -22,6 +22,7 @@ struct ScreenshotRequest {
   When when = When::Frame;
   uint32_t number = 0;  // the frame, or the wait (from 1)
   std::string path;
+  bool overlay = false;  // --screenshot-overlay: with the hit-box view drawn over it
 };
 
 // Parses "N:FILE", "wait:K:FILE" or "exit:FILE".
@@ -39,6 +40,9 @@ ScreenPixels renderScreen(const platform::Machine& m);
 // Writes the screen as the player sees it: the graphics screen through the DAC at 320 x 200, or
 // the text screen drawn with the console font. False with a message on failure.
 bool writeScreenshot(const platform::Machine& m, const std::string& path, std::string& error);
+// The same with the hit-box view of the frame shown drawn over the picture (the graphics screen
+// during flight; any other screen is written as it is).
+bool writeHitBoxScreenshot(const platform::Machine& m, const std::string& path, std::string& error);
 
 class HostOutputs {
  public:

@@ -85,6 +85,23 @@ void RunEnemyWaves(Sortie& so) {
   }
 }
 
+namespace {
+// Notes the box the weapons test (read from enemyOffset as they read it), the collision test's
+// point and the depth, for the hit-box view.
+void noteEnemy(Sortie& so, const EnemyBox& b, int16_t s) {
+  platform::HitBoxes& marks = so.hitBoxes;
+  if (marks.enemies >= platform::HitBoxes::kMaxEnemies) return;
+  const int16_t box = static_cast<int16_t>(so.enemyOffset);
+  const int32_t ey = box / 320, ex = box % 320;
+  auto& e = marks.enemy[static_cast<size_t>(marks.enemies++)];
+  e.box = {ex, ey, ex + static_cast<int16_t>(so.enemyCols),
+           ey + static_cast<int16_t>(so.enemyRows)};
+  e.collision = {b.cx, b.yB};
+  e.sameLevel = s == so.heliScale - 4;
+  e.gunLevel = so.heliScale - 6 < s && s < so.heliScale - 2;
+}
+}  // namespace
+
 // A picture with fewer rows or columns than the step visits no band or no column. The box and
 // the marker are then computed all the same, from band and column 0 for the indices not reached
 // and from the enemyLastOffset of the previous drawing, which the drawing leaves unchanged.
@@ -124,6 +141,7 @@ uint16_t DrawEnemyCraft(Sortie& so, std::string_view name, int16_t x, int16_t y)
 
   const EnemyBox b = boxFrom(so.enemyLastOffset, cols, rows);
   so.enemyOffset = static_cast<uint16_t>(320 * b.yT + b.xL);
+  noteEnemy(so, b, s);
 
   if (s == so.heliScale - 4) {
     // The square goes straight onto the screen, so it shows only until the frame is presented.

@@ -119,6 +119,13 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
       if (!value(v)) return fail("--screenshot needs N:FILE, wait:K:FILE or exit:FILE");
       if (!host::parseScreenshotRequest(v, r, error)) return fail(error);
       out.screenshots.push_back(r);
+    } else if (a == "--screenshot-overlay") {
+      host::ScreenshotRequest r;
+      std::string error;
+      if (!value(v)) return fail("--screenshot-overlay needs N:FILE, wait:K:FILE or exit:FILE");
+      if (!host::parseScreenshotRequest(v, r, error)) return fail(error);
+      r.overlay = true;
+      out.screenshots.push_back(r);
     } else if (a == "--record") {
       if (!value(out.recordPath)) return fail("--record needs a file");
     } else if (a == "--save-settings") {

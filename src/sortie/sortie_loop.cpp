@@ -164,8 +164,26 @@ void runBlastSequence(Sortie& so) {
   }
 }
 
+// The boxes and points the frame's tests used, completed with the helicopter, its gun muzzle and
+// the ground targets at the scroll row of the frame.
+void publishHitBoxes(Sortie& so) {
+  platform::HitBoxes& b = so.hitBoxes;
+  b.valid = true;
+  b.heli = {so.heliLeft, so.heliTop, so.heliRight, so.heliBottom};
+  b.muzzle = {so.gunOrigin % 320, so.gunOrigin / 320};
+  for (int k = 1; k <= kZoneTargetCount; ++k) {
+    const ZoneTarget& t = so.game.zoneTargets[static_cast<size_t>(k)];
+    b.targets[static_cast<size_t>(k - 1)] = {
+        {t.left, static_cast<int32_t>(t.top) - so.scrollRow, t.right,
+         static_cast<int32_t>(t.bottom) - so.scrollRow},
+        so.targetDestroyed[static_cast<size_t>(k)] != 0};
+  }
+  so.game.machine.setHitBoxes(b);
+}
+
 void present(Sortie& so) {
   auto& m = so.game.machine;
+  publishHitBoxes(so);
   std::copy_n(so.frameBuffer, so.terrainReadCount, m.video().bytes.begin());
   m.releaseFrame();
   so.frameBuffer = nullptr;
@@ -236,6 +254,7 @@ bool RunFrame(Sortie& so) {
   Game& g = so.game;
   auto& m = g.machine;
   advanceCounters(so);
+  so.hitBoxes = {};
   so.frameBuffer = m.allocateFrame();
   so.terrainReadCount = static_cast<uint16_t>(
       m.files().readBlockCounted(so.terrain.file, so.frameBuffer, kWindowBytes));
