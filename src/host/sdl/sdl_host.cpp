@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/hit_box_view.h"
 #include "host/key_bindings.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/key_map.h"
@@ -114,7 +115,8 @@ class SdlHost final : public SdlHostBase {
   std::vector<uint32_t> text_ =
       std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
   std::vector<uint32_t> shownText_;
-  bool windowChanged_ = true;  // the window needs a picture even if the screen is unchanged
+  std::vector<uint32_t> withBoxes_;  // the screen with the hit-box view drawn over it
+  bool windowChanged_ = true;        // the window needs a picture even if the screen is unchanged
   uint64_t lastPresent_ = 0;
 
   bool started_ = false;
@@ -176,6 +178,7 @@ bool SdlHost::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  presenter_->setFilter(options_.filter);
   stats_.setPath(presenter_->name());
   SDL_StopTextInput();
   SDL_ShowWindow(window_);
@@ -274,6 +277,13 @@ void SdlHost::present(platform::Machine& m, bool always) {
       shownText_ = text_;
       shown_ = Shown::Text;
     }
+  }
+  if (graphics && hitBoxes_ && m.hitBoxes().valid) {
+    // Over a copy of the picture only: video memory stays as the game left it.
+    withBoxes_.resize(platform::kVisibleBytes);
+    for (size_t n = 0; n < withBoxes_.size(); ++n) withBoxes_[n] = colours_[picture.indices[n]];
+    drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
+    picture = {picture.w, picture.h, withBoxes_.data(), nullptr, nullptr};
   }
   presenter_->present(picture, shape());
   windowChanged_ = false;
@@ -529,7 +539,9 @@ void SdlHost::takePlayerScreenshot(platform::Machine& m) {
   std::vector<std::string> written;
   std::string error;
   const auto folder = screenshotFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  const bool ok = savePlayerScreenshot(m, folder, screenshotStem(), written, error);
+  const bool ok =
+      savePlayerScreenshot(m, folder, screenshotStem(), written, error,
+                           options_.filterScreenshots ? options_.filter : ScreenFilter::None);
   for (const std::string& path : written) std::printf("Screenshot: %s\n", path.c_str());
   std::fflush(stdout);
   if (!ok) std::fprintf(stderr, "zephraxon: screenshot not saved: %s\n", error.c_str());
