@@ -59,6 +59,17 @@ TEST(ScreenFilter, CrtBlursAcrossAndDarkensTowardsTheEdges) {
   EXPECT_EQ(out[5], 0x002573u);
 }
 
+TEST(ScreenFilter, CrtGivesTheSameFourPixelsAtATimeAsOneByOne) {
+  // Nine pixels across: the first eight go four at a time, the last alone; the middle columns
+  // are not darkened by the vignette (shade 256), the first row's shade is 254.
+  std::vector<uint32_t> src;
+  for (int n = 0; n < 3; ++n) src.insert(src.end(), {0xFF0000u, 0x00FF00u, 0x0000FFu});
+  const auto out = scaled(ScreenFilter::Crt, src, 9, 1, 9, 2);
+  EXPECT_EQ(out[3], 0x7E3E3Eu);  // blue, red, green: 7F3F3F
+  EXPECT_EQ(out[4], 0x3E7E3Eu);  // red, green, blue: 3F7F3F
+  EXPECT_EQ(out[5], 0x3E3E7Eu);
+}
+
 TEST(ScreenFilter, NamesReadBackAndUnknownOnesAreRefused) {
   for (ScreenFilter f : {ScreenFilter::None, ScreenFilter::Scanlines, ScreenFilter::Crt}) {
     ScreenFilter back = ScreenFilter::None;
