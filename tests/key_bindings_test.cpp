@@ -10,6 +10,10 @@
 #include "host/headless/headless_host.h"
 #include "input/keyboard.h"
 #include "platform/machine.h"
+#include "shell/game.h"
+#include "sortie/key_commands.h"
+#include "sortie/sortie.h"
+#include "support/object_rig.h"
 
 namespace zx::host {
 namespace {
@@ -125,6 +129,23 @@ TEST(KeyBindingTable, ABoundKeyGivesThePcKeysScanCodesAndReachesTheHelp) {
   EXPECT_EQ(keyboard.keys().directionKeys[1][1], 0);
   EXPECT_EQ(keyboard.keys().keyGrid[3][0], 0);
   EXPECT_EQ(bytes.back(), 79);
+}
+
+// In flight, the default F1 goes through the game's keyboard handler and its key commands to the
+// help picture, as keypad 5 does; the key that ends the help is read with the handler removed.
+TEST(KeyBindingTable, TheDefaultF1ReachesTheHelpPictureInFlight) {
+  test::ObjectRig rig("binding_help", test::onWaitScript({"key A"}));
+  rig.miniData();
+  rig.game.keyboard.install();
+  const KeyBindingTable table;
+  const platform::PcKey* key = table.find(findHostKey("F1"));
+  ASSERT_NE(key, nullptr);
+  rig.machine.keyboard().keyEvent(*key, true);
+  ASSERT_TRUE(rig.game.keyboard.keyEventPending());
+  RunKeyCommands(rig.so);
+  EXPECT_EQ(rig.machine.video().bytes[100 * 320 + 160], 30);  // HELP1.VCX of the mini data
+  EXPECT_EQ(rig.machine.inputWaitsBegun(), 1) << "the help waited for a key";
+  EXPECT_FALSE(rig.game.keyboard.handlerRemoved()) << "and flight goes on";
 }
 
 }  // namespace
