@@ -5,13 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "objects/hazards.h"
 #include "platform/png_io.h"
 #include "shell/game.h"
+#include "sortie/sortie.h"
 #include "support/game_run.h"
+#include "support/object_rig.h"
 
 namespace zx {
 namespace {
@@ -67,6 +72,54 @@ TEST(HitBoxDrawing, EdgesLieOnTheBoundsAndAreClippedToTheScreen) {
   b.valid = false;
   host::drawHitBoxes(b, untouched.px.data(), untouched.w, untouched.h);
   EXPECT_EQ(untouched.px, Picture().px) << "stale boxes are not drawn";
+}
+
+// The view's box of a hazard is where its picture was drawn, and its point is the one the hazard
+// tests: a helicopter box one pixel round the point is hit, one with the point on its edge is not.
+TEST(HitBoxMarks, AHazardsPointIsTheOneItTests) {
+  struct Case {
+    const char* what;
+    std::function<void(Sortie&)> draw;
+  };
+  const Case cases[] = {
+      {"artillery puff",
+       [](Sortie& so) {
+         so.artilleryLive = 1;
+         DrawClouds(so, 20, 100, 50);
+         so.artilleryLive = 0;
+       }},
+      {"flak burst",
+       [](Sortie& so) {
+         so.missileNegX = -150;
+         so.missileNegY = -100;
+         so.flakStep = 9;
+         so.game.machine.setRandSeed(12345);
+         FireFlak(so);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::ObjectRig rig("hit_box_marks");
+    rig.picture("clouds.vcx", 40, 40, 7);
+    rig.picture("orb1.vcx", 40, 40, 7);
+    rig.heliBox(0, 0, 0, 0);
+    c.draw(rig.so);
+    ASSERT_EQ(rig.so.hitBoxes.hazards, 1);
+    const auto& h = rig.so.hitBoxes.hazard[0];
+    const test::DrawnBox drawn = rig.drawn(7);
+    EXPECT_EQ(h.drawn, (platform::HitRect{drawn.left, drawn.top, drawn.right, drawn.bottom}));
+    const int x = h.test.x, y = h.test.y;
+    for (const auto& [inside, box] :
+         {std::pair{true, platform::HitRect{x - 1, y - 1, x + 1, y + 1}},
+          std::pair{false, platform::HitRect{x, y - 1, x + 2, y + 1}},
+          std::pair{false, platform::HitRect{x - 1, y, x + 1, y + 2}}}) {
+      rig.clearLoss();
+      rig.so.hitBoxes = {};
+      rig.heliBox(box.top, box.bottom, box.left, box.right);
+      c.draw(rig.so);
+      EXPECT_EQ(rig.game.heliLost, inside ? 1 : 0) << x << "," << y;
+    }
+  }
 }
 
 // ---- the scripted flight ----

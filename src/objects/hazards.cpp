@@ -30,7 +30,8 @@ bool visitedAPixel(const SpriteVisit& visit) {
   return visit.band > 0 && visit.column > 0;
 }
 
-// Notes a hazard's drawn box and test point for the hit-box view.
+// Notes a hazard's drawn pixels (their bounding box, edges on the outermost ones) and its test
+// point for the hit-box view.
 void noteHazard(Sortie& so, platform::HitRect drawn, platform::HitPoint test) {
   platform::HitBoxes& b = so.hitBoxes;
   if (b.hazards < platform::HitBoxes::kMaxHazards)
@@ -62,7 +63,7 @@ void DrawClouds(Sortie& so, uint16_t s, int16_t a, int16_t b) {
   const uint16_t tr = static_cast<uint16_t>(last / 320u);
   const uint16_t tc = static_cast<uint16_t>(last % 320u - (width / s) / 2u);
   const int32_t left = last % 320u, top = last / 320u;
-  noteHazard(so, {left, top, left + width / s, top + so.sprite.height / s}, {tc, tr});
+  noteHazard(so, {left, top, left + width / s - 1, top + so.sprite.height / s - 1}, {tc, tr});
   if (InsideHelicopterBox(so, tr, tc)) LoseHelicopter(so, so.lostToArtillery);
 }
 
@@ -98,7 +99,7 @@ void FireFlak(Sortie& so) {
     const uint16_t tc = static_cast<uint16_t>(u - (width / s) / 2u);
     const uint16_t tr = static_cast<uint16_t>(v - (height / s) / 2u);
     const int32_t right = visit.offset % 320u, top = visit.offset / 320u;
-    noteHazard(so, {right - width / s, top, right, top + height / s}, {tc, tr});
+    noteHazard(so, {right - width / s + 1, top, right, top + height / s - 1}, {tc, tr});
     if (InsideHelicopterBox(so, tr, tc)) LoseHelicopter(so, so.lostToFlak);
   }
 
