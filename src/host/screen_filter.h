@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -71,17 +72,25 @@ class ScreenFilterPlan {
         if ((y - first) % 2 == 1) rows_[static_cast<size_t>(y)] = kScanlineShade;
       }
     }
+    sourceRows_.assign(static_cast<size_t>(srcH), 256);
     if (f != ScreenFilter::Crt) return;
-    for (int y = 0; y < dstH; ++y) {
-      uint32_t& r = rows_[static_cast<size_t>(y)];
-      r = (r * vignette(y, dstH) + 128) >> 8;
-    }
+    // The vignette down the picture goes with the screen rows (each window row then gets the
+    // shade of the screen rows it shows), so the window rows need no second multiplication.
+    for (int y = 0; y < srcH; ++y) sourceRows_[static_cast<size_t>(y)] = vignette(y, srcH);
     lanes_.assign(static_cast<size_t>(dstW) * 4, 0);
     for (int x = 0; x < dstW; ++x) {
       columns_[static_cast<size_t>(x)] = vignette(x, dstW);
       for (size_t k = 0; k < 4; ++k)
         lanes_[static_cast<size_t>(x) * 4 + k] =
             static_cast<uint16_t>(columns_[static_cast<size_t>(x)]);
+    }
+    // The columns the vignette leaves alone: one stretch in the middle.
+    plainFrom_ = dstW;
+    plainTo_ = dstW;
+    for (int x = 0; x < dstW; ++x) {
+      if (columns_[static_cast<size_t>(x)] != 256) continue;
+      if (plainFrom_ == dstW) plainFrom_ = x;
+      plainTo_ = x + 1;
     }
   }
 
@@ -91,9 +100,9 @@ class ScreenFilterPlan {
   uint32_t rowShade(int y) const { return rows_[static_cast<size_t>(y)]; }
   uint32_t columnShade(int x) const { return columns_[static_cast<size_t>(x)]; }
 
-  // The blur and the column shades over one scaled row of dstW pixels (crt only); four pixels at a
-  // time where SSE2 is there, with the same results.
-  void finishRow(uint32_t* row) {
+  // The blur and the vignette over screen row `sourceRow` scaled across to dstW pixels (crt only);
+  // four pixels at a time where SSE2 is there, with the same results.
+  void finishRow(uint32_t* row, int sourceRow) {
     if (!blurs() || dstW_ <= 0) return;
     const int n = dstW_;
     // The row with its edge pixels repeated once on either side.
@@ -105,23 +114,18 @@ class ScreenFilterPlan {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
-    // Each channel in 16 bits: l + 2c + r is at most 1,020, and a blurred channel times a shade
-    // of at most 256 stays within 16 unsigned bits.
-    auto blurShade = [&](__m128i l, __m128i c, __m128i r, __m128i f) {
-      const __m128i sum = _mm_add_epi16(_mm_add_epi16(l, r), _mm_slli_epi16(c, 1));
-      return _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(sum, 2), f), 8);
+    // Each channel in 16 bits: l + 2c + r is at most 1,020.
+    auto blur = [&](__m128i l, __m128i c, __m128i r) {
+      return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(l, r), _mm_slli_epi16(c, 1)), 2);
     };
     for (; x + 4 <= n; x += 4) {
       const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x - 1));
       const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
       const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + 1));
-      const __m128i f = _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes_.data() + 4 * x));
-      const __m128i f2 =
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(lanes_.data() + 4 * x + 8));
-      const __m128i lo = blurShade(_mm_unpacklo_epi8(l, zero), _mm_unpacklo_epi8(c, zero),
-                                   _mm_unpacklo_epi8(r, zero), f);
-      const __m128i hi = blurShade(_mm_unpackhi_epi8(l, zero), _mm_unpackhi_epi8(c, zero),
-                                   _mm_unpackhi_epi8(r, zero), f2);
+      const __m128i lo =
+          blur(_mm_unpacklo_epi8(l, zero), _mm_unpacklo_epi8(c, zero), _mm_unpacklo_epi8(r, zero));
+      const __m128i hi =
+          blur(_mm_unpackhi_epi8(l, zero), _mm_unpackhi_epi8(c, zero), _mm_unpackhi_epi8(r, zero));
       _mm_storeu_si128(reinterpret_cast<__m128i*>(row + x), _mm_packus_epi16(lo, hi));
     }
 #endif
@@ -131,8 +135,54 @@ class ScreenFilterPlan {
       const uint32_t rb =
           ((left & 0xFF00FFu) + 2 * (centre & 0xFF00FFu) + (right & 0xFF00FFu)) >> 2;
       const uint32_t g = ((left & 0x00FF00u) + 2 * (centre & 0x00FF00u) + (right & 0x00FF00u)) >> 2;
-      row[x] = shade((rb & 0xFF00FFu) | (g & 0x00FF00u), columns_[static_cast<size_t>(x)]);
+      row[x] = (rb & 0xFF00FFu) | (g & 0x00FF00u);
     }
+    vignetteRow(row, sourceRow);
+  }
+
+  // The same as repeating each of `n` source pixels `k` (at least 2) times and then finishRow(),
+  // made straight from the source row: inside a run of equal pixels the blur changes nothing, so
+  // only the first and the last pixel of each run mix with the neighbouring run.
+  void finishRepeated(const uint32_t* in, int n, int k, uint32_t* out, int sourceRow) {
+    // The source row with its edge pixels repeated, then each run's first and last pixel.
+    padded_.resize(static_cast<size_t>(n) + 2);
+    padded_[0] = in[0];
+    std::copy(in, in + n, padded_.begin() + 1);
+    padded_[static_cast<size_t>(n) + 1] = in[n - 1];
+    const uint32_t* p = padded_.data() + 1;
+    firsts_.resize(static_cast<size_t>(n));
+    lasts_.resize(static_cast<size_t>(n));
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    // (a + 3 c) / 4 in 16-bit lanes: at most 1,020 before the shift.
+    auto mix = [&](__m128i a, __m128i c) {
+      const __m128i three = _mm_add_epi16(c, _mm_slli_epi16(c, 1));
+      return _mm_srli_epi16(_mm_add_epi16(a, three), 2);
+    };
+    auto mix4 = [&](__m128i a, __m128i c) {
+      return _mm_packus_epi16(mix(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(c, zero)),
+                              mix(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(c, zero)));
+    };
+    for (; x + 4 <= n; x += 4) {
+      const __m128i l = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x - 1));
+      const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+      const __m128i r = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x + 1));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(firsts_.data() + x), mix4(l, c));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(lasts_.data() + x), mix4(r, c));
+    }
+#endif
+    for (; x < n; ++x) {
+      firsts_[static_cast<size_t>(x)] = quarterMix(p[x - 1], p[x]);
+      lasts_[static_cast<size_t>(x)] = quarterMix(p[x + 1], p[x]);
+    }
+    for (x = 0; x < n; ++x) {
+      uint32_t* run = out + static_cast<ptrdiff_t>(x) * k;
+      run[0] = firsts_[static_cast<size_t>(x)];
+      for (int m = 1; m < k - 1; ++m) run[m] = p[x];
+      run[k - 1] = lasts_[static_cast<size_t>(x)];
+    }
+    vignetteRow(out, sourceRow);
   }
 
   // A pixel with each channel times f / 256, rounded down.
@@ -143,6 +193,46 @@ class ScreenFilterPlan {
   }
 
  private:
+  // (a + 3 c) / 4 in each channel, the blur of a pixel with one different neighbour.
+  static uint32_t quarterMix(uint32_t a, uint32_t c) {
+    const uint32_t rb = ((a & 0xFF00FFu) + 3 * (c & 0xFF00FFu)) >> 2;
+    const uint32_t g = ((a & 0x00FF00u) + 3 * (c & 0x00FF00u)) >> 2;
+    return (rb & 0xFF00FFu) | (g & 0x00FF00u);
+  }
+
+  // The vignette over screen row `sourceRow` scaled across: each pixel times its column's shade
+  // and then the screen row's. In a row of shade 256 the middle columns, also 256, are left alone.
+  void vignetteRow(uint32_t* row, int sourceRow) const {
+    const uint32_t fy = sourceRows_[static_cast<size_t>(sourceRow)];
+    auto one = [&](int x) { row[x] = shade(shade(row[x], columns_[static_cast<size_t>(x)]), fy); };
+    const int skipFrom = fy == 256 ? plainFrom_ : dstW_;
+    const int skipTo = fy == 256 ? plainTo_ : dstW_;
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wy = _mm_set1_epi16(static_cast<short>(fy));
+    auto times = [&](__m128i v, const uint16_t* f) {
+      const __m128i fx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
+      return _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(v, fx), 8), wy), 8);
+    };
+    auto four = [&](int at) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));
+      const uint16_t* f = lanes_.data() + 4 * at;
+      const __m128i lo = times(_mm_unpacklo_epi8(v, zero), f);
+      const __m128i hi = times(_mm_unpackhi_epi8(v, zero), f + 8);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(row + at), _mm_packus_epi16(lo, hi));
+    };
+    for (; x + 4 <= skipFrom; x += 4) four(x);
+    for (; x < skipFrom; ++x) one(x);
+    x = std::max(x, skipTo);
+    for (; x + 4 <= dstW_; x += 4) four(x);
+#else
+    for (; x < skipFrom; ++x) one(x);
+    x = std::max(x, skipTo);
+#endif
+    for (; x < dstW_; ++x) one(x);
+  }
+
   // 256 in the middle, falling with the fourth power of the distance from the centre to
   // 256 - kVignetteEdgeLoss at the edges.
   static uint32_t vignette(int i, int n) {
@@ -153,9 +243,12 @@ class ScreenFilterPlan {
 
   ScreenFilter filter_ = ScreenFilter::None;
   int srcH_ = 0, dstW_ = 0, dstH_ = 0;
-  std::vector<uint32_t> rows_, columns_;
-  std::vector<uint16_t> lanes_;   // each column's shade once for each byte of its pixel
-  std::vector<uint32_t> padded_;  // the row being blurred, its edge pixels repeated
+  int plainFrom_ = 0, plainTo_ = 0;  // columns [plainFrom_, plainTo_) have shade 256
+  std::vector<uint32_t> rows_, columns_, sourceRows_;
+  std::vector<uint16_t> lanes_;  // each column's shade once for each byte of its pixel
+  std::vector<uint32_t> padded_;
+  std::vector<uint32_t> firsts_, lasts_;  // each run's first and last pixel, blurred  // the row
+                                          // being blurred, its edge pixels repeated
 };
 
 }  // namespace zx::host

@@ -52,7 +52,6 @@ class AreaScaler {
     // Room for the whole-multiple path's stores of four pixels past the row's end.
     rowA_.assign(static_cast<size_t>(dstW) + 4, 0);
     rowB_.assign(static_cast<size_t>(dstW) + 4, 0);
-    black_.assign(static_cast<size_t>(dstW) + 4, 0);
     source_.assign(static_cast<size_t>(srcW), 0);
   }
 
@@ -134,7 +133,7 @@ class AreaScaler {
         if (shade == 256) {
           copyRow(first, out, dstW_);
         } else {
-          blendRow(first, black_.data(), out, dstW_, 256 - shade);  // darkened towards black
+          shadeRow(first, out, dstW_, shade);
         }
         continue;
       }
@@ -158,6 +157,10 @@ class AreaScaler {
     cachedB_ = index;
     const uint32_t* in = sourceRow(index);
     uint32_t* out = rowB_.data();
+    if (repeat_ > 1 && filter_.blurs()) {  // a whole multiple across, blurred as it is repeated
+      filter_.finishRepeated(in, srcW_, repeat_, out, index);
+      return out;
+    }
     if (repeat_ > 0) {  // a whole multiple across: each pixel stored repeat_ times, 4 at a time
       for (int x = 0; x < srcW_; ++x) fill(out + x * repeat_, in[x], repeat_);
     } else if (gather_) {
@@ -169,7 +172,7 @@ class AreaScaler {
         out[x] = t.weight == 0 ? in[t.index] : blend(in[t.index], in[t.index + 1], t.weight);
       }
     }
-    filter_.finishRow(out);  // the crt filter's blur and column shades, once per screen row
+    filter_.finishRow(out, index);  // the crt filter's blur and vignette, once per screen row
     return out;
   }
 
@@ -227,6 +230,24 @@ class AreaScaler {
     for (; x < n; ++x) out[x] = shaded(blend(a[x], b[x], w), shade);
   }
 
+  // Each channel of a row times shade / 256, rounded down (as blend() with black would give it).
+  static void shadeRow(const uint32_t* in, uint32_t* out, int n, uint32_t shade) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ws = _mm_set1_epi16(static_cast<short>(shade));
+    for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15u) != 0; ++x)
+      out[x] = ScreenFilterPlan::shade(in[x], shade);
+    for (; x + 4 <= n; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), ws), 8);
+      const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), ws), 8);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) out[x] = ScreenFilterPlan::shade(in[x], shade);
+  }
+
   static uint32_t shaded(uint32_t c, uint32_t shade) {
     return shade == 256 ? c : ScreenFilterPlan::shade(c, shade);
   }
@@ -238,7 +259,6 @@ class AreaScaler {
   bool gather_ = false;  // no blending across, but not a whole multiple (a shrink)
   std::vector<uint32_t> rowA_, rowB_;
   std::vector<uint32_t> source_;  // one source row converted from indices
-  std::vector<uint32_t> black_;   // a row of black, to darken rows towards
   ScreenFilter filterWanted_ = ScreenFilter::None;
   ScreenFilterPlan filter_;
   int cachedA_ = -1, cachedB_ = -1;
