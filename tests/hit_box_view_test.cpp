@@ -38,8 +38,11 @@ TEST(HitBoxDrawing, EdgesLieOnTheBoundsAndAreClippedToTheScreen) {
   b.launcher = {10, 10, 20, 30};
   b.targets[0] = {{50, 60, 70, 80}, false};
   b.targets[1] = {{100, 60, 120, 80}, true};
-  b.enemies = 1;
-  b.enemy[0] = {{200, 20, 230, 50}, {215, 50}, true, false};
+  b.enemy = {200, 20, 230, 50};
+  b.enemyDrawn = true;
+  b.enemySameLevel = true;
+  b.collisions = 1;
+  b.collision[0] = {215, 50};
   Picture p;
   host::drawHitBoxes(b, p.px.data(), p.w, p.h);
 
@@ -67,6 +70,14 @@ TEST(HitBoxDrawing, EdgesLieOnTheBoundsAndAreClippedToTheScreen) {
       {215, 48, 0x123456},
   };
   for (const Case& c : cases) EXPECT_EQ(p.at(c.x, c.y), c.colour) << c.x << "," << c.y;
+
+  // Boxes kept from an earlier frame (nothing drawn there now) are still tested by every shot.
+  b.launcherDrawn = false;
+  b.enemyDrawn = false;
+  Picture stale;
+  host::drawHitBoxes(b, stale.px.data(), stale.w, stale.h);
+  EXPECT_EQ(stale.at(10, 10), colours::kNotDrawn);
+  EXPECT_EQ(stale.at(230, 20), colours::kNotDrawn);
 
   Picture untouched;
   b.valid = false;

@@ -54,15 +54,17 @@ void drawHitBoxes(const platform::HitBoxes& b, uint32_t* pixels, int width, int 
     if (r.right - r.left > 4 && r.bottom - r.top > 4)
       canvas.box({r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, c::kTargetDestroyed);
   }
-  if (b.launcherDrawn) canvas.box(b.launcher, c::kLauncher);
-  for (int n = 0; n < b.enemies; ++n) {
-    const auto& e = b.enemy[static_cast<size_t>(n)];
-    const uint32_t colour = e.sameLevel  ? c::kEnemySameLevel
-                            : e.gunLevel ? c::kEnemyGunLevel
-                                         : c::kEnemyOther;
-    canvas.box(e.box, colour);
-    if (e.sameLevel) canvas.plus(e.collision, 1, colour);
+  auto empty = [](const platform::HitRect& r) { return r.left == r.right || r.top == r.bottom; };
+  if (!empty(b.launcher)) canvas.box(b.launcher, b.launcherDrawn ? c::kLauncher : c::kNotDrawn);
+  if (!empty(b.enemy)) {
+    const uint32_t colour = !b.enemyDrawn      ? c::kNotDrawn
+                            : b.enemySameLevel ? c::kEnemySameLevel
+                            : b.enemyGunLevel  ? c::kEnemyGunLevel
+                                               : c::kEnemyOther;
+    canvas.box(b.enemy, colour);
   }
+  for (int n = 0; n < b.collisions; ++n)
+    canvas.plus(b.collision[static_cast<size_t>(n)], 1, c::kEnemySameLevel);
   for (int n = 0; n < b.hazards; ++n) {
     const auto& h = b.hazard[static_cast<size_t>(n)];
     canvas.box(h.drawn, c::kHazard);

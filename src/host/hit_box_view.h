@@ -15,6 +15,8 @@ constexpr uint32_t kMuzzle = 0xFFFFFF;          // the gun muzzle (a plus of arm
 constexpr uint32_t kEnemySameLevel = 0xFF0000;  // an enemy at the helicopter's level
 constexpr uint32_t kEnemyGunLevel = 0xFFA000;   // an enemy the gun can hit, not at the level
 constexpr uint32_t kEnemyOther = 0xFFFF00;      // an enemy at another depth
+constexpr uint32_t kNotDrawn = 0x909090;        // an enemy or launcher box kept from an earlier
+                                                // frame: still tested by every shot
 constexpr uint32_t kLauncher = 0xFF00FF;
 constexpr uint32_t kTarget = 0x00FFFF;
 constexpr uint32_t kTargetDestroyed = 0x0060FF;  // drawn with a second box 2 pixels inside

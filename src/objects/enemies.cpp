@@ -86,19 +86,13 @@ void RunEnemyWaves(Sortie& so) {
 }
 
 namespace {
-// Notes the box the weapons test (read from enemyOffset as they read it), the collision test's
-// point and the depth, for the hit-box view.
+// Notes the drawing and, at the helicopter's level, the point of its collision test, for the
+// hit-box view.
 void noteEnemy(Sortie& so, const EnemyBox& b, int16_t s) {
   platform::HitBoxes& marks = so.hitBoxes;
-  if (marks.enemies >= platform::HitBoxes::kMaxEnemies) return;
-  const int16_t box = static_cast<int16_t>(so.enemyOffset);
-  const int32_t ey = box / 320, ex = box % 320;
-  auto& e = marks.enemy[static_cast<size_t>(marks.enemies++)];
-  e.box = {ex, ey, ex + static_cast<int16_t>(so.enemyCols),
-           ey + static_cast<int16_t>(so.enemyRows)};
-  e.collision = {b.cx, b.yB};
-  e.sameLevel = s == so.heliScale - 4;
-  e.gunLevel = so.heliScale - 6 < s && s < so.heliScale - 2;
+  marks.enemyDrawn = true;
+  if (s == so.heliScale - 4 && marks.collisions < platform::HitBoxes::kMaxEnemies)
+    marks.collision[static_cast<size_t>(marks.collisions++)] = {b.cx, b.yB};
 }
 }  // namespace
 

@@ -136,9 +136,6 @@ void DrawGroundToAir(Sortie& so, int16_t s, int16_t b) {
   so.launcherTop = static_cast<uint16_t>(top);
   so.launcherBottom = static_cast<uint16_t>(top + drawnHeight);
   so.hitBoxes.launcherDrawn = true;
-  so.hitBoxes.launcher = {
-      static_cast<int16_t>(so.launcherLeft), static_cast<int16_t>(so.launcherTop),
-      static_cast<int16_t>(so.launcherRight), static_cast<int16_t>(so.launcherBottom)};
   // Tested whichever picture was drawn, the missile or its explosion.
   if (InsideHelicopterBox(so, top, left)) LoseHelicopter(so, so.lostToMissile);
 }

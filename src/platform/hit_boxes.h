@@ -34,17 +34,21 @@ struct HitBoxes {
   HitRect heli;     // heliLeft, heliTop, heliRight, heliBottom
   HitPoint muzzle;  // gunOrigin as a column and a row
 
-  struct Enemy {
-    HitRect box;             // from enemyOffset, enemyCols and enemyRows, as the weapons test it
-    HitPoint collision;      // the centre column and the bottom row the collision test uses
-    bool sameLevel = false;  // its depth step is the helicopter's level: a collision counts
-    bool gunLevel = false;   // the gun can hit it at this depth
-  };
-  int enemies = 0;  // drawn this frame
-  std::array<Enemy, kMaxEnemies> enemy{};
+  // The enemy box the gun and the rockets test (enemyOffset read signed, enemyCols, enemyRows):
+  // tested at every shot, whether or not a craft was drawn in this frame.
+  HitRect enemy;
+  bool enemyDrawn = false;      // a craft or tank was drawn this frame
+  bool enemySameLevel = false;  // its depth step is the helicopter's level: a collision counts
+  bool enemyGunLevel = false;   // the gun can hit it at this depth
+  // The points the collision tests used (the centre column and bottom row of each craft drawn at
+  // the helicopter's level).
+  int collisions = 0;
+  std::array<HitPoint, kMaxEnemies> collision{};
 
-  bool launcherDrawn = false;
-  HitRect launcher;  // launcherLeft, launcherTop, launcherRight, launcherBottom
+  // The launcher box (launcherLeft ... launcherBottom) the gun and the rockets test, kept from the
+  // last drawing of the ground-to-air missile.
+  bool launcherDrawn = false;  // drawn this frame
+  HitRect launcher;
 
   struct Target {
     HitRect box;  // the zone file's rectangle, its rows shifted by the scroll row
