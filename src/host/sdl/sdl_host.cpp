@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/hit_box_view.h"
+#include "host/key_bindings.h"
 #include "host/sdl/gamepad.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/player_screenshots.h"
@@ -52,7 +54,7 @@ PresentPath presentFromEnvironment(PresentPath configured) {
 
 class SdlHost final : public SdlHostBase {
  public:
-  explicit SdlHost(const SdlOptions& options) : options_(options) {}
+  explicit SdlHost(const SdlOptions& options) : options_(options), bindings_(options.bindings) {}
   ~SdlHost() override {
     presenter_.reset();
     for (OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
@@ -99,6 +101,8 @@ class SdlHost final : public SdlHostBase {
   std::unique_ptr<Presenter> presenter_;
   SdlAudio audio_;
   ScancodeKeyMap keys_;
+  KeyBindingTable bindings_;  // the player's keys, looked at before the key map
+  bool hitBoxes_ = false;     // F9: the boxes the game tests drawn over the picture
   PointerMotion motion_;
   PresentStats stats_;
 
@@ -111,7 +115,8 @@ class SdlHost final : public SdlHostBase {
   std::vector<uint32_t> text_ =
       std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
   std::vector<uint32_t> shownText_;
-  bool windowChanged_ = true;  // the window needs a picture even if the screen is unchanged
+  std::vector<uint32_t> withBoxes_;  // the screen with the hit-box view drawn over it
+  bool windowChanged_ = true;        // the window needs a picture even if the screen is unchanged
   uint64_t lastPresent_ = 0;
 
   bool started_ = false;
@@ -173,6 +178,7 @@ bool SdlHost::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  presenter_->setFilter(options_.filter);
   stats_.setPath(presenter_->name());
   SDL_StopTextInput();
   SDL_ShowWindow(window_);
@@ -272,6 +278,13 @@ void SdlHost::present(platform::Machine& m, bool always) {
       shown_ = Shown::Text;
     }
   }
+  if (graphics && hitBoxes_ && m.hitBoxes().valid) {
+    // Over a copy of the picture only: video memory stays as the game left it.
+    withBoxes_.resize(platform::kVisibleBytes);
+    for (size_t n = 0; n < withBoxes_.size(); ++n) withBoxes_[n] = colours_[picture.indices[n]];
+    drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
+    picture = {picture.w, picture.h, withBoxes_.data(), nullptr, nullptr};
+  }
   presenter_->present(picture, shape());
   windowChanged_ = false;
   lastPresent_ = clock_.now();
@@ -357,7 +370,8 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
     const bool alt = (e.keysym.mod & KMOD_ALT) != 0;
     const bool ctrl = (e.keysym.mod & KMOD_CTRL) != 0;
     const bool enter = sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER;
-    const bool kept = (alt && enter) || (ctrl && sc == SDL_SCANCODE_F10) || sc == SDL_SCANCODE_F12;
+    const bool kept = (alt && enter) || (ctrl && sc == SDL_SCANCODE_F10) ||
+                      sc == SDL_SCANCODE_F12 || sc == SDL_SCANCODE_F9;
     if (kept) {
       keptKeys_.set(static_cast<size_t>(sc));
       if (e.repeat) return;
@@ -366,13 +380,18 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
       } else if (sc == SDL_SCANCODE_F10) {
         userReleased_ = true;
         updateCapture();
+      } else if (sc == SDL_SCANCODE_F9) {
+        hitBoxes_ = !hitBoxes_;
+        windowChanged_ = true;
       } else {
         takePlayerScreenshot(m);
       }
       return;
     }
   }
-  if (const platform::PcKey* key = keys_.find(sc)) m.keyboard().keyEvent(*key, down);
+  const platform::PcKey* key = bindings_.find(sc);
+  if (!key) key = keys_.find(sc);
+  if (key) m.keyboard().keyEvent(*key, down);
 }
 
 void SdlHost::handleButton(platform::Machine& m, const SDL_MouseButtonEvent& e) {
@@ -520,7 +539,9 @@ void SdlHost::takePlayerScreenshot(platform::Machine& m) {
   std::vector<std::string> written;
   std::string error;
   const auto folder = screenshotFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  const bool ok = savePlayerScreenshot(m, folder, screenshotStem(), written, error);
+  const bool ok =
+      savePlayerScreenshot(m, folder, screenshotStem(), written, error,
+                           options_.filterScreenshots ? options_.filter : ScreenFilter::None);
   for (const std::string& path : written) std::printf("Screenshot: %s\n", path.c_str());
   std::fflush(stdout);
   if (!ok) std::fprintf(stderr, "zephraxon: screenshot not saved: %s\n", error.c_str());
