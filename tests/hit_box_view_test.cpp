@@ -1,10 +1,13 @@
 // The hit-box view: the drawing itself (edges on the bounds, clipping, the marks of each kind),
 // and a scripted flight whose --screenshot-overlay pictures show the boxes where the trace's fields
-// put them: a ground target hit by a missile, an enemy near the helicopter, the launcher in view.
+// put them: a ground target hit by a missile, a missed bomb, an enemy near the helicopter, the
+// launcher in view.
 #include "host/hit_box_view.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <set>
 #include <string>
@@ -153,25 +156,120 @@ std::vector<uint32_t> pixelsOf(const std::string& path) {
   return out;
 }
 
+// The flight of these tests (tests/hit_box_flight.script) and the frames of it they look at,
+// found in the trace of a run without screenshots by what happens in them.
+struct Frames {
+  int hit = 0;              // a missile or bomb hits a ground target, with the launcher drawn
+  int near = 0;             // an enemy drawn close by the helicopter, with the launcher drawn
+  std::vector<int> misses;  // a missile or bomb ended on no target
+};
+
 struct Flight {
-  test::RunResult run;
+  test::RunResult alone;  // the run without screenshots
+  Frames frames;
+  test::RunResult run;  // the same run with the screenshots of the frames
   std::array<ZoneTarget, kZoneTargetCount + 1> targets{};
   std::string dir;
 };
 
-// The replayed weapons flight: a missile hits a ground target at frame 565 with the launcher in
-// view (frames 550 to 600), and an enemy passes close by the helicopter at frame 581.
-constexpr int kHitFrame = 565;
-constexpr int kNearFrame = 581;
-constexpr int kMissFrame = 548;  // a bomb that explodes on the screen, on no target
+std::string flightScript() {
+  return test::readFile(std::string(ZX_TESTS_DIR) + "/hit_box_flight.script");
+}
+
+struct Box {
+  long l, t, r, b;
+};
+Box launcherIn(const std::string& line) {
+  return {field(line, "launcherLeft"), field(line, "launcherTop"), field(line, "launcherRight"),
+          field(line, "launcherBottom")};
+}
+Box heliIn(const std::string& line) {
+  return {field(line, "heliLeft"), field(line, "heliTop"), field(line, "heliRight"),
+          field(line, "heliBottom")};
+}
+// The box the gun and the rockets test: enemyOffset read signed.
+Box enemyIn(const std::string& line) {
+  const auto offset = static_cast<int16_t>(field(line, "enemyOffset"));
+  const long y = offset / 320, x = offset % 320;
+  return {x, y, x + field(line, "enemyCols"), y + field(line, "enemyRows")};
+}
+bool same(const Box& a, const Box& b) {
+  return a.l == b.l && a.t == b.t && a.r == b.r && a.b == b.b;
+}
+bool onOutline(long x, long y, const Box& o) {
+  return ((x == o.l || x == o.r) && o.t <= y && y <= o.b) ||
+         ((y == o.t || y == o.b) && o.l <= x && x <= o.r);
+}
+bool aCornerOn(const Box& a, const Box& o) {
+  for (long x : {a.l, a.r})
+    for (long y : {a.t, a.b})
+      if (onOutline(x, y, o)) return true;
+  return false;
+}
+// How far apart two boxes are (0: they touch or overlap).
+long gapBetween(const Box& a, const Box& b) {
+  return std::max({b.l - a.r, a.l - b.r, b.t - a.b, a.t - b.b, 0L});
+}
+
+Frames framesOf(const std::vector<std::string>& trace) {
+  auto line = [&trace](int n) -> const std::string& {
+    return trace.at(static_cast<size_t>(n - 1));
+  };
+  auto flying = [&](int n) {
+    for (int m : {n - 1, n})
+      if (field(line(m), "heliLost") != 0 || field(line(m), "blastSequence") != 0) return false;
+    return true;
+  };
+  // The launcher's fields are written only by its drawing, and it moves with launcherTravel in
+  // every frame: a new box is a drawing of this frame. So is a new enemyAnchor (it moves with
+  // frameCounter) for an enemy.
+  auto launcherDrawn = [&](int n) {
+    const Box b = launcherIn(line(n));
+    return !same(b, {0, 0, 0, 0}) && !same(b, launcherIn(line(n - 1)));
+  };
+  auto enemyDrawn = [&](int n) {
+    return field(line(n), "enemyAnchor") != field(line(n - 1), "enemyAnchor");
+  };
+  constexpr long kNearGap = 12;
+  Frames f;
+  long nearest = kNearGap + 1;
+  const int last = static_cast<int>(trace.size());
+  for (int n = 2; n <= last; ++n) {
+    if (!flying(n)) continue;
+    const std::string& t = line(n);
+    const std::string& before = line(n - 1);
+    if (f.hit == 0 && field(t, "anyTargetDestroyed") == 1 &&
+        field(before, "anyTargetDestroyed") == 0 && launcherDrawn(n))
+      f.hit = n;
+    if (field(before, "missileLive") == 1 && field(before, "missileStep") > 1 &&
+        field(t, "missileStep") == 1 && field(t, "anyTargetDestroyed") == 0)
+      f.misses.push_back(n);
+    if (launcherDrawn(n) && enemyDrawn(n)) {
+      // Close by, with no corner of the enemy's box hidden under the helicopter's edges and
+      // none of the launcher's under either.
+      const Box e = enemyIn(t), h = heliIn(t), l = launcherIn(t);
+      const long gap = gapBetween(e, h);
+      if (gap < nearest && !aCornerOn(e, h) && !aCornerOn(l, h) && !aCornerOn(l, e)) {
+        nearest = gap;
+        f.near = n;
+      }
+    }
+  }
+  return f;
+}
 
 const Flight& flight() {
   static const Flight f = [] {
     Flight out;
     out.dir = test::tempDir("hit_box_flight");
     test::RunOptions o;
-    o.script = test::readFile(std::string(ZX_TESTS_DIR) + "/replays/weapons_on_targets.script");
-    for (int frame : {kHitFrame, kNearFrame, kMissFrame}) {
+    o.script = flightScript();
+    out.alone = test::runGame(o);
+    out.frames = framesOf(out.alone.trace);
+    std::vector<int> shots = out.frames.misses;
+    for (int frame : {out.frames.hit, out.frames.near})
+      if (frame != 0) shots.push_back(frame);
+    for (int frame : shots) {
       const std::string n = std::to_string(frame);
       o.screenshots.push_back(n + ":" + out.dir + "/plain" + n + ".png");
       o.overlayScreenshots.push_back(n + ":" + out.dir + "/boxes" + n + ".png");
@@ -181,6 +279,19 @@ const Flight& flight() {
     return out;
   }();
   return f;
+}
+
+// The frames the tests need; a flight that no longer has them fails here rather than passing.
+int hitFrame() {
+  const int n = flight().frames.hit;
+  EXPECT_NE(n, 0) << "the flight has no frame where a ground target is hit with the launcher drawn";
+  return n;
+}
+int nearFrame() {
+  const int n = flight().frames.near;
+  EXPECT_NE(n, 0) << "the flight has no frame where an enemy passes close by the helicopter with "
+                     "the launcher drawn";
+  return n;
 }
 
 // Frame N's line is the state at the end of frame N; the picture of frame N was made at the
@@ -217,13 +328,22 @@ void expectCorners(const Shots& s, long l, long t, long r, long b, uint32_t colo
   EXPECT_GT(seen, 0) << what << " is on the screen";
 }
 
+TEST(HitBoxFlight, TheFramesAreFoundInTheTraceOfARunWithoutScreenshots) {
+  EXPECT_EQ(flight().alone.trace, flight().run.trace) << "the screenshots change nothing";
+  hitFrame();
+  nearFrame();
+  EXPECT_FALSE(flight().frames.misses.empty()) << "the flight has no missile or bomb that missed";
+}
+
 TEST(HitBoxFlight, OnlyTheViewsColoursAreAddedAndTheGameIsUnchanged) {
   const std::set<uint32_t> drawn = {
       colours::kHeli,          colours::kMuzzle,          colours::kEnemySameLevel,
       colours::kEnemyGunLevel, colours::kEnemyOther,      colours::kLauncher,
       colours::kTarget,        colours::kTargetDestroyed, colours::kHazard,
       colours::kTestPoint,     colours::kImpact,          colours::kRocket};
-  for (int frame : {kHitFrame, kNearFrame}) {
+  const int hit = hitFrame(), near = nearFrame();
+  ASSERT_TRUE(hit != 0 && near != 0);
+  for (int frame : {hit, near}) {
     const Shots s = shotsOf(frame);
     ASSERT_EQ(s.plain.size(), s.boxes.size());
     int changed = 0;
@@ -237,47 +357,28 @@ TEST(HitBoxFlight, OnlyTheViewsColoursAreAddedAndTheGameIsUnchanged) {
   // The same flight without the view: the same trace, the same plain picture.
   const std::string dir = test::tempDir("hit_box_flight_plain");
   test::RunOptions o;
-  o.script = test::readFile(std::string(ZX_TESTS_DIR) + "/replays/weapons_on_targets.script");
-  o.screenshots = {std::to_string(kHitFrame) + ":" + dir + "/plain.png"};
+  o.script = flightScript();
+  o.screenshots = {std::to_string(hit) + ":" + dir + "/plain.png"};
   const test::RunResult alone = test::runGame(o);
   EXPECT_EQ(alone.trace, flight().run.trace);
   EXPECT_EQ(test::readFile(dir + "/plain.png"),
-            test::readFile(flight().dir + "/plain" + std::to_string(kHitFrame) + ".png"));
+            test::readFile(flight().dir + "/plain" + std::to_string(hit) + ".png"));
 }
 
 TEST(HitBoxFlight, TheHelicopterAndItsMuzzleAreWhereTheTraceSays) {
-  for (int frame : {kHitFrame, kNearFrame}) {
+  const int hit = hitFrame(), near = nearFrame();
+  ASSERT_TRUE(hit != 0 && near != 0);
+  for (int frame : {hit, near}) {
+    SCOPED_TRACE(frame);
     const Shots s = shotsOf(frame);
     const std::string& t = lineOf(frame);
-    const long l = field(t, "heliLeft"), top = field(t, "heliTop");
-    const long r = field(t, "heliRight"), b = field(t, "heliBottom");
-    expectCorners(s, l, top, r, b, colours::kHeli, "helicopter");
-    EXPECT_NE(s.at(static_cast<int>(l + 1), static_cast<int>(top + 1)), colours::kHeli)
+    const Box h = heliIn(t);
+    expectCorners(s, h.l, h.t, h.r, h.b, colours::kHeli, "helicopter");
+    EXPECT_NE(s.at(static_cast<int>(h.l + 1), static_cast<int>(h.t + 1)), colours::kHeli)
         << "inside the edges nothing is drawn";
     const long muzzle = field(t, "gunOrigin");
     EXPECT_EQ(s.at(static_cast<int>(muzzle % 320), static_cast<int>(muzzle / 320)),
               colours::kMuzzle);
-  }
-}
-
-TEST(HitBoxFlight, TheTargetHitIsMarkedDestroyedAtTheScrollRowWithTheImpactInside) {
-  const Shots s = shotsOf(kHitFrame);
-  const std::string& t = lineOf(kHitFrame);
-  ASSERT_EQ(field(t, "anyTargetDestroyed"), 1);
-  ASSERT_EQ(field(lineOf(kHitFrame - 1), "anyTargetDestroyed"), 0) << "the hit is this frame's";
-  const long k = field(t, "lastTargetHit");
-  const long row = field(lineOf(kHitFrame - 1), "scrollRow");
-  const ZoneTarget& z = flight().targets.at(static_cast<size_t>(k));
-  const long top = static_cast<long>(z.top) - row, bottom = static_cast<long>(z.bottom) - row;
-  expectCorners(s, z.left, top, z.right, bottom, colours::kTargetDestroyed, "target hit");
-  // Another target in view that was not hit keeps the plain colour.
-  for (int n = 1; n <= kZoneTargetCount; ++n) {
-    if (n == k) continue;
-    const ZoneTarget& o = flight().targets.at(static_cast<size_t>(n));
-    const long ot = static_cast<long>(o.top) - row;
-    if (o.left == 0 && o.right == 0) continue;
-    if (ot < 0 || ot >= 200 || o.left >= 320) continue;
-    EXPECT_NE(s.at(o.left, static_cast<int>(ot)), colours::kTargetDestroyed) << "target " << n;
   }
 }
 
@@ -293,42 +394,76 @@ std::vector<std::pair<int, int>> impactsIn(const Shots& s) {
   return out;
 }
 
-// The hit frame's impact lies below the screen (with the target's lower part); a missed bomb's
-// impact on the screen lies inside no target's box at the frame's scroll row.
-TEST(HitBoxFlight, AnImpactThatHitNothingLiesInNoTargetsBox) {
-  EXPECT_TRUE(impactsIn(shotsOf(kHitFrame)).empty());
-  const Shots s = shotsOf(kMissFrame);
-  const std::string& t = lineOf(kMissFrame);
-  EXPECT_EQ(field(t, "missileStep"), 1) << "the projectile ended in this frame";
-  EXPECT_EQ(field(t, "anyTargetDestroyed"), 0);
+TEST(HitBoxFlight, TheTargetHitIsMarkedDestroyedAtTheScrollRowWithTheImpactInside) {
+  const int hit = hitFrame();
+  ASSERT_NE(hit, 0);
+  const Shots s = shotsOf(hit);
+  const std::string& t = lineOf(hit);
+  ASSERT_EQ(field(t, "anyTargetDestroyed"), 1);
+  ASSERT_EQ(field(lineOf(hit - 1), "anyTargetDestroyed"), 0) << "the hit is this frame's";
+  const long k = field(t, "lastTargetHit");
+  const long row = field(lineOf(hit - 1), "scrollRow");
+  const ZoneTarget& z = flight().targets.at(static_cast<size_t>(k));
+  const long top = static_cast<long>(z.top) - row, bottom = static_cast<long>(z.bottom) - row;
+  expectCorners(s, z.left, top, z.right, bottom, colours::kTargetDestroyed, "target hit");
+  // The impact that hit it lies strictly inside its box.
   const auto impacts = impactsIn(s);
-  ASSERT_EQ(impacts.size(), 1u);
+  ASSERT_EQ(impacts.size(), 1u) << "the impact of the hit is on the screen";
   const auto [x, y] = impacts[0];
-  const long row = field(lineOf(kMissFrame - 1), "scrollRow");
+  EXPECT_TRUE(z.left < x && x < z.right && top < y && y < bottom) << x << "," << y;
+  // Another target in view that was not hit keeps the plain colour.
   for (int n = 1; n <= kZoneTargetCount; ++n) {
-    const ZoneTarget& z = flight().targets.at(static_cast<size_t>(n));
-    const long top = static_cast<long>(z.top) - row, bottom = static_cast<long>(z.bottom) - row;
-    EXPECT_FALSE(z.left < x && x < z.right && top < y && y < bottom) << "target " << n;
+    if (n == k) continue;
+    const ZoneTarget& o = flight().targets.at(static_cast<size_t>(n));
+    const long ot = static_cast<long>(o.top) - row;
+    if (o.left == 0 && o.right == 0) continue;
+    if (ot < 0 || ot >= 200 || o.left >= 320) continue;
+    EXPECT_NE(s.at(o.left, static_cast<int>(ot)), colours::kTargetDestroyed) << "target " << n;
   }
 }
 
-TEST(HitBoxFlight, TheLauncherAndTheEnemyAreWhereTheTraceSaysWithTheirDepth) {
-  for (int frame : {kHitFrame, kNearFrame}) {
-    const Shots s = shotsOf(frame);
-    const std::string& t = lineOf(frame);
-    expectCorners(s, field(t, "launcherLeft"), field(t, "launcherTop"), field(t, "launcherRight"),
-                  field(t, "launcherBottom"), colours::kLauncher, "launcher");
+// A missile's or bomb's impact on the screen that hit nothing lies inside no target's box at the
+// frame's scroll row.
+TEST(HitBoxFlight, AnImpactThatHitNothingLiesInNoTargetsBox) {
+  int onTheScreen = 0;
+  for (int miss : flight().frames.misses) {
+    SCOPED_TRACE(miss);
+    const Shots s = shotsOf(miss);
+    EXPECT_EQ(field(lineOf(miss), "missileStep"), 1) << "the projectile ended in this frame";
+    EXPECT_EQ(field(lineOf(miss), "anyTargetDestroyed"), 0);
+    const auto impacts = impactsIn(s);
+    ASSERT_LE(impacts.size(), 1u);
+    if (impacts.empty()) continue;  // it ended below the screen
+    ++onTheScreen;
+    const auto [x, y] = impacts[0];
+    const long row = field(lineOf(miss - 1), "scrollRow");
+    for (int n = 1; n <= kZoneTargetCount; ++n) {
+      const ZoneTarget& z = flight().targets.at(static_cast<size_t>(n));
+      const long top = static_cast<long>(z.top) - row, bottom = static_cast<long>(z.bottom) - row;
+      EXPECT_FALSE(z.left < x && x < z.right && top < y && y < bottom) << "target " << n;
+    }
   }
-  const Shots s = shotsOf(kNearFrame);
-  const std::string& t = lineOf(kNearFrame);
-  const auto offset = static_cast<int16_t>(field(t, "enemyOffset"));
-  const long ey = offset / 320, ex = offset % 320;
+  EXPECT_GT(onTheScreen, 0) << "the flight has a missed impact on the screen";
+}
+
+TEST(HitBoxFlight, TheLauncherAndTheEnemyAreWhereTheTraceSaysWithTheirDepth) {
+  const int hit = hitFrame(), near = nearFrame();
+  ASSERT_TRUE(hit != 0 && near != 0);
+  for (int frame : {hit, near}) {
+    SCOPED_TRACE(frame);
+    const Shots s = shotsOf(frame);
+    const Box l = launcherIn(lineOf(frame));
+    expectCorners(s, l.l, l.t, l.r, l.b, colours::kLauncher, "launcher");
+  }
+  const Shots s = shotsOf(near);
+  const std::string& t = lineOf(near);
   const long depth = field(t, "enemyDepth") + field(t, "enemyDepthBias");
-  const long heliScale = field(lineOf(kNearFrame - 1), "heliScale");
+  const long heliScale = field(lineOf(near - 1), "heliScale");
   const uint32_t colour = depth == heliScale - 4 ? colours::kEnemySameLevel
                           : heliScale - 6 < depth && depth < heliScale - 2 ? colours::kEnemyGunLevel
                                                                            : colours::kEnemyOther;
-  expectCorners(s, ex, ey, ex + field(t, "enemyCols"), ey + field(t, "enemyRows"), colour, "enemy");
+  const Box e = enemyIn(t);
+  expectCorners(s, e.l, e.t, e.r, e.b, colour, "enemy");
 }
 
 }  // namespace
