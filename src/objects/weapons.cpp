@@ -99,6 +99,10 @@ void AdvanceRockets(Sortie& so) {
       const int32_t pos = static_cast<int32_t>(so.gunOrigin) - static_cast<int16_t>(k + i) -
                           static_cast<int16_t>(320 * i) - rise;
       so.plot(static_cast<uint16_t>(pos), colour);
+      platform::HitBoxes& marks = so.hitBoxes;
+      if (marks.rocketPoints < platform::HitBoxes::kMaxRocketPoints)
+        marks.rocket[static_cast<size_t>(marks.rocketPoints++)] = {
+            static_cast<uint16_t>(pos % 320), static_cast<uint16_t>(pos / 320)};
       const WeaponHit hit = WeaponHitAt(so, pos, false);
       if (hit == WeaponHit::kEnemy) so.rocketsLive = 0;  // the remaining streaks are still drawn
       if (hit != WeaponHit::kNone) break;
@@ -137,6 +141,8 @@ void AdvanceMissile(Sortie& so) {
     const auto last = static_cast<uint16_t>(dest(h / s, w / s));
     const auto x = static_cast<int16_t>(last % 320u - (w / s) / 2);
     const auto y = static_cast<int16_t>(last / 320u + (h / s) / 2);
+    so.hitBoxes.impactTested = true;
+    so.hitBoxes.impact = {x, y};
     TestTargetHit(so, x, y);
   }
   CloseSpriteFile(so);

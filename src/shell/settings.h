@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "host/key_bindings.h"
+#include "host/screen_filter.h"
 
 namespace zx {
 
@@ -20,11 +24,14 @@ struct Settings {
   double mouseSensitivity = 1.0;
   float volume = 0.25f;
   uint32_t audioBufferFrames = 1024;
+  std::vector<host::KeyBinding> bindings;  // the `bind` lines, in order, over the defaults
+  host::ScreenFilter filter = host::ScreenFilter::None;
+  bool filterScreenshots = false;  // the 4:3 screenshot of F12 goes through the filter
 };
 
 // Sets the setting `key` (scale, aspect, integer-scaling, fullscreen, pause-when-inactive, fps,
-// mouse-sensitivity,
-// volume, audio-buffer) from its text. Returns an empty string, or what is wrong with the value
+// mouse-sensitivity, volume, audio-buffer, bind, filter, filter-screenshots) from its text; `bind`
+// adds a binding. Returns an empty string, or what is wrong with the value
 // ("takes a whole number from 1 to 16"), or "is not a setting" for an unknown key.
 std::string setSetting(Settings& s, std::string_view key, std::string_view value);
 

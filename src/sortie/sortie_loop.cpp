@@ -163,8 +163,35 @@ void runBlastSequence(Sortie& so) {
   }
 }
 
+// The boxes and points the frame's tests used, completed with the helicopter, its gun muzzle, the
+// enemy and launcher boxes the weapons test and the ground targets at the scroll row of the frame.
+void publishHitBoxes(Sortie& so) {
+  platform::HitBoxes& b = so.hitBoxes;
+  b.valid = true;
+  b.heli = {so.heliLeft, so.heliTop, so.heliRight, so.heliBottom};
+  b.muzzle = {so.gunOrigin % 320, so.gunOrigin / 320};
+  const int16_t box = static_cast<int16_t>(so.enemyOffset);  // as the weapons read it
+  const int32_t ey = box / 320, ex = box % 320;
+  b.enemy = {ex, ey, ex + static_cast<int16_t>(so.enemyCols),
+             ey + static_cast<int16_t>(so.enemyRows)};
+  const int32_t s = so.enemyDepth + so.enemyDepthBias;
+  b.enemySameLevel = s == so.heliScale - 4;
+  b.enemyGunLevel = so.heliScale - 6 < s && s < so.heliScale - 2;
+  b.launcher = {static_cast<int16_t>(so.launcherLeft), static_cast<int16_t>(so.launcherTop),
+                static_cast<int16_t>(so.launcherRight), static_cast<int16_t>(so.launcherBottom)};
+  for (int k = 1; k <= kZoneTargetCount; ++k) {
+    const ZoneTarget& t = so.game.zoneTargets[static_cast<size_t>(k)];
+    b.targets[static_cast<size_t>(k - 1)] = {
+        {t.left, static_cast<int32_t>(t.top) - so.scrollRow, t.right,
+         static_cast<int32_t>(t.bottom) - so.scrollRow},
+        so.targetDestroyed[static_cast<size_t>(k)] != 0};
+  }
+  so.game.machine.setHitBoxes(b);
+}
+
 void present(Sortie& so) {
   auto& m = so.game.machine;
+  publishHitBoxes(so);
   std::copy_n(so.frameBuffer, so.terrainReadCount, m.video().bytes.begin());
   m.releaseFrame();
   so.frameBuffer = nullptr;
@@ -235,6 +262,7 @@ bool RunFrame(Sortie& so) {
   Game& g = so.game;
   auto& m = g.machine;
   advanceCounters(so);
+  so.hitBoxes = {};
   so.frameBuffer = m.allocateFrame();
   so.terrainReadCount = static_cast<uint16_t>(
       m.files().readBlockCounted(so.terrain.file, so.frameBuffer, kWindowBytes));

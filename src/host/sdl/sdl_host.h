@@ -5,8 +5,11 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "host/host_outputs.h"
+#include "host/key_bindings.h"
+#include "host/screen_filter.h"
 #include "platform/host.h"
 
 namespace zx::host {
@@ -29,6 +32,9 @@ struct SdlOptions {
   double mouseSensitivity = 1.0;
   float volume = 0.25f;
   uint32_t audioBufferFrames = 1024;
+  std::vector<KeyBinding> bindings;  // over the default bindings
+  ScreenFilter filter = ScreenFilter::None;
+  bool filterScreenshots = false;           // F12's 4:3 picture through the filter
   PresentPath present = PresentPath::Auto;  // the environment's ZEPHRAXON_PRESENT overrides it
 };
 
