@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "host/window/area_scaler.h"
@@ -36,6 +37,7 @@ struct Screen {
 void presentIntoWindow(benchmark::State& state) {
   const int winW = static_cast<int>(state.range(0));
   const int winH = static_cast<int>(state.range(1));
+  const auto filter = static_cast<ScreenFilter>(state.range(2));
   Screen screen;
   // The 4:3 picture, centred (as placeScreen gives it).
   const int rectH = winH;
@@ -43,6 +45,7 @@ void presentIntoWindow(benchmark::State& state) {
   const int rectX = (winW - rectW) / 2;
   std::vector<uint32_t> window(static_cast<size_t>(winW) * static_cast<size_t>(winH));
   AreaScaler scaler;
+  scaler.setFilter(filter);
   std::vector<uint32_t> colours(256);
   for (auto _ : state) {
     for (size_t n = 0; n < colours.size(); ++n)
@@ -52,10 +55,19 @@ void presentIntoWindow(benchmark::State& state) {
     benchmark::DoNotOptimize(window.data());
     benchmark::ClobberMemory();
   }
-  state.SetLabel(std::to_string(rectW) + "x" + std::to_string(rectH));
+  state.SetLabel(std::to_string(rectW) + "x" + std::to_string(rectH) + " filter " +
+                 std::string(screenFilterName(filter)));
   state.SetItemsProcessed(state.iterations() * rectW * rectH);
 }
-BENCHMARK(presentIntoWindow)->Args({960, 720})->Args({1280, 960})->Args({1920, 1080});
+// The third argument is the screen filter: 0 none, 1 scanlines, 2 crt.
+BENCHMARK(presentIntoWindow)
+    ->Args({960, 720, 0})
+    ->Args({960, 720, 1})
+    ->Args({960, 720, 2})
+    ->Args({1280, 960, 0})
+    ->Args({1280, 960, 2})
+    ->Args({1920, 1080, 0})
+    ->Args({1920, 1080, 2});
 
 void renderGraphicsOnly(benchmark::State& state) {
   Screen screen;

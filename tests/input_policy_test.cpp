@@ -104,12 +104,13 @@ TEST_P(KeyRules, TheHostKeepsItsCommandsAndTheGameGetsTheRest) {
   }
 }
 
-constexpr int kEnter = 40, kKpEnter = 88, kF10 = 67, kF12 = 69, kA = 4;
+constexpr int kEnter = 40, kKpEnter = 88, kF9 = 66, kF10 = 67, kF12 = 69, kA = 4;
 constexpr KeyDecision kGame{true, HostAction::None};
 constexpr KeyDecision kNothing{false, HostAction::None};
 constexpr KeyDecision kFull{false, HostAction::ToggleFullscreen};
 constexpr KeyDecision kFree{false, HostAction::ReleasePointer};
 constexpr KeyDecision kShot{false, HostAction::Screenshot};
+constexpr KeyDecision kBoxes{false, HostAction::ToggleHitBoxes};
 using H = HostKey;
 
 const KeyCase kKeyCases[] = {
@@ -142,6 +143,11 @@ const KeyCase kKeyCases[] = {
     {"F10AloneIsTheGames",
      {{kF10, H::F10, true, false, false, false, kGame},
       {kF10, H::F10, false, false, false, false, kGame}}},
+    {"F9TogglesTheHitBoxViewWithAnyModifier",
+     {{kF9, H::F9, true, false, false, false, kBoxes},
+      {kF9, H::F9, false, false, false, false, kNothing},
+      {kF9, H::F9, true, false, true, false, kBoxes},
+      {kF9, H::F9, true, false, true, true, kNothing}}},
     {"F12TakesAScreenshotWithAnyModifier",
      {{kF12, H::F12, true, false, false, false, kShot},
       {kF12, H::F12, false, false, false, false, kNothing},

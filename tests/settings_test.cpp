@@ -77,6 +77,26 @@ TEST(SettingsTest, NotANumberAndInfinitiesAreBadNumbers) {
   }
 }
 
+TEST(SettingsTest, BindingAndFilterLinesAddUpAndBadOnesAreReportedOnceAndSkipped) {
+  Settings s;
+  Capture err;
+  parseSettings(
+      "bind = J KP5\nbind = Left Ctrl Space\nbind = Jay KP1\nbind = J\nbind = F12 KP5\n"
+      "bind = K Numpad5\nfilter = crt\nfilter = blurry\nfilter-screenshots = yes\n",
+      s, err.file);
+  EXPECT_EQ(err.text(),
+            "zephraxon: settings.conf line 3: bind 'Jay' is not a host key\n"
+            "zephraxon: settings.conf line 4: bind takes a host key and a PC key\n"
+            "zephraxon: settings.conf line 5: bind F12 is kept by the window\n"
+            "zephraxon: settings.conf line 6: bind 'Numpad5' is not a PC key\n"
+            "zephraxon: settings.conf line 8: filter takes none, scanlines or crt\n");
+  ASSERT_EQ(s.bindings.size(), 2u);
+  EXPECT_EQ(host::formatKeyBinding(s.bindings[0]), "J KP5");
+  EXPECT_EQ(host::formatKeyBinding(s.bindings[1]), "Left Ctrl Space");
+  EXPECT_EQ(s.filter, host::ScreenFilter::Crt) << "the bad filter line changed nothing";
+  EXPECT_TRUE(s.filterScreenshots);
+}
+
 // A temporary XDG_CONFIG_HOME for one test.
 class ConfigHome : public testing::Test {
  protected:
@@ -161,6 +181,25 @@ TEST_F(ConfigHome, SaveSettingsWritesTheEffectiveSettingsAtomically) {
   for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(dir_ + "/zephraxon"))
     ++entries;
   EXPECT_EQ(entries, 1u) << "no temporary file left beside it";
+}
+
+TEST_F(ConfigHome, BindingsAndTheFilterAreSavedAndReadBack) {
+  writeSettings("bind = J KP5\nbind = Keypad 0 Space\n");
+  CommandLine cl;
+  ASSERT_EQ(configure({"--filter", "scanlines", "--save-settings"}, cl), 0);
+  Settings saved;
+  Capture problems;
+  loadSettings(file(), saved, problems.file);
+  EXPECT_EQ(problems.text(), "");
+  EXPECT_EQ(saved.filter, host::ScreenFilter::Scanlines);
+  ASSERT_EQ(saved.bindings.size(), 2u);
+  EXPECT_EQ(host::formatKeyBinding(saved.bindings[1]), "Keypad 0 Space");
+  EXPECT_NE(test::readFile(file()).find("Z KP1"), std::string::npos) << "the defaults, named";
+  CommandLine bad;
+  Capture out2, err2;
+  EXPECT_EQ(parseCommandLine({"--filter", "soft"}, bad, out2.file, err2.file), 2);
+  EXPECT_EQ(err2.text(),
+            "zephraxon: --filter takes none, scanlines or crt\nTry 'zephraxon --help'.\n");
 }
 
 TEST_F(ConfigHome, SaveSettingsFailsWithAMessageWhenItCannotWrite) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/file_slot.h"
+#include "platform/hit_boxes.h"
 
 namespace zx {
 
@@ -101,6 +102,10 @@ struct Sortie {
   uint8_t lostToFlak = 0;
   uint8_t lostToCollision = 0;
   uint8_t lostToArtillery = 0;
+
+  // What the frame's hit tests used, for the hit-box view; written by the tests, never read by
+  // the game.
+  platform::HitBoxes hitBoxes;
 
   // Writes one byte of the frame at a 16-bit offset (the frame buffer holds 65,536 bytes).
   void plot(uint16_t offset, uint8_t value) { frameBuffer[offset] = value; }

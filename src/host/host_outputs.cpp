@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "host/hit_box_view.h"
 #include "platform/machine.h"
 #include "platform/png_io.h"
 #include "platform/screen_render.h"
@@ -69,8 +70,11 @@ ScreenPixels renderScreen(const platform::Machine& m) {
   return shot;
 }
 
-bool writeScreenshot(const platform::Machine& m, const std::string& path, std::string& error) {
-  const ScreenPixels shot = renderScreen(m);
+bool writeScreenshot(const platform::Machine& m, const std::string& path, std::string& error,
+                     bool withHitBoxes) {
+  ScreenPixels shot = renderScreen(m);
+  if (withHitBoxes && m.graph().inGraphicsMode())
+    drawHitBoxes(m.hitBoxes(), shot.pixels.data(), shot.width, shot.height);
   return platform::writePngRgb(path, shot.width, shot.height, shot.pixels.data(), error);
 }
 
@@ -108,7 +112,7 @@ void HostOutputs::shoot(const platform::Machine& m, ScreenshotRequest::When when
     if (r.when != when || r.number != number) continue;
     r.taken = true;
     std::string error;
-    if (!writeScreenshot(m, r.path, error)) {
+    if (!writeScreenshot(m, r.path, error, r.overlay)) {
       std::fprintf(stderr, "zephraxon: screenshot: %s\n", error.c_str());
       screenshotFailed_ = true;
     }

@@ -22,7 +22,8 @@ struct ScreenshotRequest {
   When when = When::Frame;
   uint32_t number = 0;  // the frame, or the wait (from 1)
   std::string path;
-  bool taken = false;  // set once the moment came
+  bool taken = false;    // set once the moment came
+  bool overlay = false;  // --screenshot-overlay: with the hit-box view drawn over it
 };
 
 // Parses "N:FILE", "wait:K:FILE" or "exit:FILE".
@@ -38,8 +39,11 @@ struct ScreenPixels {
 ScreenPixels renderScreen(const platform::Machine& m);
 
 // Writes the screen as the player sees it: the graphics screen through the DAC at 320 x 200, or
-// the text screen drawn with the console font. False with a message on failure.
-bool writeScreenshot(const platform::Machine& m, const std::string& path, std::string& error);
+// the text screen drawn with the console font; with `withHitBoxes`, the hit-box view of the frame
+// shown drawn over the graphics screen (any other screen is written as it is). False with a
+// message on failure.
+bool writeScreenshot(const platform::Machine& m, const std::string& path, std::string& error,
+                     bool withHitBoxes = false);
 
 class HostOutputs {
  public:

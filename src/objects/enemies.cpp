@@ -86,6 +86,17 @@ void RunEnemyWaves(Sortie& so) {
   }
 }
 
+namespace {
+// Notes the drawing and, at the helicopter's level, the point of its collision test, for the
+// hit-box view.
+void noteEnemy(Sortie& so, const EnemyBox& b, int16_t s) {
+  platform::HitBoxes& marks = so.hitBoxes;
+  marks.enemyDrawn = true;
+  if (s == so.heliScale - 4 && marks.collisions < platform::HitBoxes::kMaxEnemies)
+    marks.collision[static_cast<size_t>(marks.collisions++)] = {b.cx, b.yB};
+}
+}  // namespace
+
 // A picture with fewer rows or columns than the step visits no band or no column. The box and
 // the marker are then computed all the same, from band and column 0 for the indices not reached
 // and from the enemyLastOffset of the previous drawing, which the drawing leaves unchanged.
@@ -125,6 +136,7 @@ uint16_t DrawEnemyCraft(Sortie& so, std::string_view name, int16_t x, int16_t y)
 
   const EnemyBox b = boxFrom(so.enemyLastOffset, cols, rows);
   so.enemyOffset = wrapUint16(screenOffset(b.yT, b.xL));
+  noteEnemy(so, b, s);
 
   if (s == so.heliScale - 4) {
     // The square goes straight onto the screen, so it shows only until the frame is presented.

@@ -31,6 +31,14 @@ bool visitedAPixel(const SpriteVisit& visit) {
   return visit.band > 0 && visit.column > 0;
 }
 
+// Notes a hazard's drawn pixels (their bounding box, edges on the outermost ones) and its test
+// point for the hit-box view.
+void noteHazard(Sortie& so, platform::HitRect drawn, platform::HitPoint test) {
+  platform::HitBoxes& b = so.hitBoxes;
+  if (b.hazards < platform::HitBoxes::kMaxHazards)
+    b.hazard[static_cast<size_t>(b.hazards++)] = {drawn, test};
+}
+
 }  // namespace
 
 void DrawClouds(Sortie& so, uint16_t s, int16_t a, int16_t b) {
@@ -50,6 +58,8 @@ void DrawClouds(Sortie& so, uint16_t s, int16_t a, int16_t b) {
   const uint16_t last = visit.offset;
   const uint16_t tr = wrapUint16(last / 320u);
   const uint16_t tc = wrapUint16(last % 320u - (width / s) / 2u);
+  const int32_t left = last % 320u, top = last / 320u;
+  noteHazard(so, {left, top, left + width / s - 1, top + so.sprite.height / s - 1}, {tc, tr});
   if (InsideHelicopterBox(so, tr, tc)) LoseHelicopter(so, so.lostToArtillery);
 }
 
@@ -84,6 +94,8 @@ void FireFlak(Sortie& so) {
     const int32_t v = p / 320;
     const uint16_t tc = wrapUint16(u - (width / s) / 2u);
     const uint16_t tr = wrapUint16(v - (height / s) / 2u);
+    const int32_t right = visit.offset % 320u, top = visit.offset / 320u;
+    noteHazard(so, {right - width / s + 1, top, right, top + height / s - 1}, {tc, tr});
     if (InsideHelicopterBox(so, tr, tc)) LoseHelicopter(so, so.lostToFlak);
   }
 
@@ -118,6 +130,7 @@ void DrawGroundToAir(Sortie& so, int16_t s, int16_t b) {
   so.launcherRight = wrapUint16(left + drawnWidth);
   so.launcherTop = wrapUint16(top);
   so.launcherBottom = wrapUint16(top + drawnHeight);
+  so.hitBoxes.launcherDrawn = true;
   // Tested whichever picture was drawn, the missile or its explosion.
   if (InsideHelicopterBox(so, top, left)) LoseHelicopter(so, so.lostToMissile);
 }

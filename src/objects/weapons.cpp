@@ -100,6 +100,10 @@ void AdvanceRockets(Sortie& so) {
       const int32_t pos =
           static_cast<int32_t>(so.gunOrigin) - wrapInt16(k + i) - wrapInt16(screenOffset(i)) - rise;
       so.plot(wrapUint16(pos), colour);
+      platform::HitBoxes& marks = so.hitBoxes;
+      if (marks.rocketPoints < platform::HitBoxes::kMaxRocketPoints)
+        marks.rocket[static_cast<size_t>(marks.rocketPoints++)] = {wrapUint16(pos % 320),
+                                                                   wrapUint16(pos / 320)};
       const WeaponHit hit = WeaponHitAt(so, pos, false);
       if (hit == WeaponHit::Enemy) so.rocketsLive = 0;  // the remaining streaks are still drawn
       if (hit != WeaponHit::None) break;
@@ -138,6 +142,8 @@ void AdvanceMissile(Sortie& so) {
     const auto last = wrapUint16(dest(h / s, w / s));
     const auto x = wrapInt16(last % 320u - (w / s) / 2);
     const auto y = wrapInt16(last / 320u + (h / s) / 2);
+    so.hitBoxes.impactTested = true;
+    so.hitBoxes.impact = {x, y};
     TestTargetHit(so, x, y);
   }
   CloseSpriteFile(so);

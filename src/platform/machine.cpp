@@ -144,6 +144,7 @@ uint8_t Machine::readKey() {
 }
 
 void Machine::beginInputWait() {
+  hitBoxes_.valid = false;
   if (waitDepth_++ == 0) {
     ++waitsBegun_;
     host_.inputWaitBegins(*this);

@@ -14,6 +14,7 @@
 
 #include "platform/files.h"
 #include "platform/graph.h"
+#include "platform/hit_boxes.h"
 #include "platform/host.h"
 #include "platform/keyboard_port.h"
 #include "platform/mouse_driver.h"
@@ -102,6 +103,10 @@ class Machine {
   void runExitChain();
 
   // --- frames, pointer, ending ---
+  // What the game tested in the frame it presents next (shown by views of the host only). A wait
+  // for typed input puts another picture on the screen, so it makes them stale.
+  void setHitBoxes(const HitBoxes& boxes) { hitBoxes_ = boxes; }
+  const HitBoxes& hitBoxes() const { return hitBoxes_; }
   void framePresented();
   uint32_t framesPresented() const { return framesPresented_; }
   void setPointerCaptured(bool captured);
@@ -131,6 +136,7 @@ class Machine {
   std::unique_ptr<std::array<uint8_t, kVideoBytes>> frameHeap_;
   bool frameTaken_ = false;
   std::vector<std::function<void()>> exitChain_;
+  HitBoxes hitBoxes_;
   uint32_t framesPresented_ = 0;
   int waitDepth_ = 0;
   int waitsBegun_ = 0;

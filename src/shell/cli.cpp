@@ -18,7 +18,10 @@ constexpr const char* kHelp =
     "(the helicopter is drawn smaller), the right button descends, both buttons (or the middle\n"
     "button) fire the gun; Enter launches rockets, Space drops a bomb, keypad 1 fires a missile,\n"
     "= and - change the speed, keypad 2 4 6 8 move, keypad 5 shows the keys, Esc the menu.\n"
-    "A game controller works too (see docs/window.md).\n"
+    "A game controller works too (see docs/window.md). Without a keypad: Z fires a missile,\n"
+    "W A D X move (the game's own letter layout for keypad 8 4 6 2) and F1 shows the keys;\n"
+    "settings.conf lines `bind = HOSTKEY PCKEY` bind others. In the window F9 shows the\n"
+    "boxes the game tests, F12 saves a screenshot.\n"
     "\n"
     "Options:\n"
     "  --data DIR             run with DIR as the data directory (default: the current\n"
@@ -32,6 +35,7 @@ constexpr const char* kHelp =
     "  --mouse-sensitivity X  pointer sensitivity (1.0: one screen pixel per pixel of motion)\n"
     "  --volume X             speaker volume from 0 to 1 (default 0.25)\n"
     "  --audio-buffer N       audio buffer in frames (default 1024)\n"
+    "  --filter NAME          the window's screen filter: none (default), scanlines or crt\n"
     "  --no-mouse             run as if no mouse driver were installed\n"
     "  --save-settings        save the window, pacing, mouse and sound settings given (with\n"
     "                         those of the settings file) in\n"
@@ -42,6 +46,7 @@ constexpr const char* kHelp =
     "  --script FILE          the input of a headless run (see docs/headless.md)\n"
     "  --screenshot N:FILE    a PNG of the screen once frame N has been presented;\n"
     "                         wait:K:FILE at the K-th wait for typed input; exit:FILE at the end\n"
+    "  --screenshot-overlay N:FILE  the same with the boxes the game tests drawn over it\n"
     "  --trace FILE           one JSON line of game state per frame\n"
     "  --wav FILE             the speaker's output as a 16-bit mono WAV file\n"
     "  --help                 show this help and exit\n"
@@ -60,6 +65,7 @@ constexpr std::pair<std::string_view, std::string_view> kSettingOptions[] = {
     {"--mouse-sensitivity", "mouse-sensitivity"},
     {"--volume", "volume"},
     {"--audio-buffer", "audio-buffer"},
+    {"--filter", "filter"},
 };
 
 }  // namespace
@@ -114,6 +120,13 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
       std::string error;
       if (!value(v)) return fail("--screenshot needs N:FILE, wait:K:FILE or exit:FILE");
       if (!host::parseScreenshotRequest(v, r, error)) return fail(error);
+      out.screenshots.push_back(r);
+    } else if (a == "--screenshot-overlay") {
+      host::ScreenshotRequest r;
+      std::string error;
+      if (!value(v)) return fail("--screenshot-overlay needs N:FILE, wait:K:FILE or exit:FILE");
+      if (!host::parseScreenshotRequest(v, r, error)) return fail(error);
+      r.overlay = true;
       out.screenshots.push_back(r);
     } else if (a == "--record") {
       if (!value(out.recordPath)) return fail("--record needs a file");

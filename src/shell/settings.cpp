@@ -75,6 +75,14 @@ std::string setSetting(Settings& s, std::string_view key, std::string_view value
   } else if (key == "audio-buffer") {
     if (!wholeNumber(value, 64, 8192, n)) return "takes a whole number of frames from 64 to 8192";
     s.audioBufferFrames = static_cast<uint32_t>(n);
+  } else if (key == "bind") {
+    host::KeyBinding b;
+    if (std::string what = host::parseKeyBinding(value, b); !what.empty()) return what;
+    s.bindings.push_back(b);
+  } else if (key == "filter") {
+    if (!host::parseScreenFilter(value, s.filter)) return "takes none, scanlines or crt";
+  } else if (key == "filter-screenshots") {
+    if (!yesNo(value, s.filterScreenshots)) return "takes yes or no";
   } else {
     return "is not a setting";
   }
@@ -163,6 +171,17 @@ std::string formatSettings(const Settings& s) {
   t += "volume = " + real(static_cast<double>(s.volume)) + "\n";
   t += "# Audio buffer in frames (64 to 8192).\n";
   t += "audio-buffer = " + std::to_string(s.audioBufferFrames) + "\n";
+  t += "# The window's screen filter: none, scanlines or crt.\n";
+  t += std::string("filter = ") + std::string(host::screenFilterName(s.filter)) + "\n";
+  t += "# The 4:3 screenshot of F12 through the filter too (yes or no).\n";
+  t += std::string("filter-screenshots = ") + (s.filterScreenshots ? "yes" : "no") + "\n";
+  t += "# Key bindings, `bind = HOSTKEY PCKEY` (SDL's key names, then the script's names), over\n";
+  t += "# the defaults:";
+  for (const host::KeyBinding& b : host::defaultKeyBindings())
+    t += " " + host::formatKeyBinding(b) + ",";
+  t.back() = '.';
+  t += "\n";
+  for (const host::KeyBinding& b : s.bindings) t += "bind = " + host::formatKeyBinding(b) + "\n";
   return t;
 }
 

@@ -184,8 +184,34 @@ void runBlastSequence(Sortie& so) {
   }
 }
 
+// The boxes and points the frame's tests used, completed with the helicopter, its gun muzzle, the
+// enemy and launcher boxes the weapons test and the ground targets at the scroll row of the frame.
+void publishHitBoxes(Sortie& so) {
+  platform::HitBoxes& b = so.hitBoxes;
+  b.valid = true;
+  b.heli = {so.heliLeft, so.heliTop, so.heliRight, so.heliBottom};
+  b.muzzle = {so.gunOrigin % 320, so.gunOrigin / 320};
+  const int16_t box = wrapInt16(so.enemyOffset);  // as the weapons read it
+  const int32_t ey = box / 320, ex = box % 320;
+  b.enemy = {ex, ey, ex + wrapInt16(so.enemyCols), ey + wrapInt16(so.enemyRows)};
+  const int32_t s = so.enemyDepth + so.enemyDepthBias;
+  b.enemySameLevel = s == so.heliScale - 4;
+  b.enemyGunLevel = so.heliScale - 6 < s && s < so.heliScale - 2;
+  b.launcher = {wrapInt16(so.launcherLeft), wrapInt16(so.launcherTop), wrapInt16(so.launcherRight),
+                wrapInt16(so.launcherBottom)};
+  for (int k = 1; k <= kZoneTargetCount; ++k) {
+    const ZoneTarget& t = so.game.zoneTargets[static_cast<size_t>(k)];
+    b.targets[static_cast<size_t>(k - 1)] = {
+        {t.left, static_cast<int32_t>(t.top) - so.scrollRow, t.right,
+         static_cast<int32_t>(t.bottom) - so.scrollRow},
+        so.targetDestroyed[static_cast<size_t>(k)] != 0};
+  }
+  so.game.machine.setHitBoxes(b);
+}
+
 void present(Sortie& so) {
   auto& m = so.game.machine;
+  publishHitBoxes(so);
   std::copy_n(so.frameBuffer, so.terrainReadCount, m.video().bytes.begin());
   m.releaseFrame();
   so.frameBuffer = nullptr;
@@ -250,6 +276,8 @@ bool RunFrame(Sortie& so) {
   Game& g = so.game;
   // 1. The counters that pace the frame, the enemy and the launcher.
   advanceCounters(so);
+  // The hit-box view's record of the frame starts empty.
+  so.hitBoxes = {};
   // 2. The terrain window into the frame.
   readTerrainWindow(so);
   // 3. The take-off zoom.

@@ -85,6 +85,12 @@ RunResult runGame(const RunOptions& options) {
     if (!host::parseScreenshotRequest(request, r, error)) throw std::runtime_error(error);
     host.outputs.screenshots.push_back(r);
   }
+  for (const auto& request : options.overlayScreenshots) {
+    host::ScreenshotRequest r;
+    if (!host::parseScreenshotRequest(request, r, error)) throw std::runtime_error(error);
+    r.overlay = true;
+    host.outputs.screenshots.push_back(r);
+  }
   std::FILE* console = std::tmpfile();
   platform::MachineOptions mo;
   mo.consoleMirror = console;

@@ -24,7 +24,8 @@ struct RunOptions {
   std::string script;   // the script's text
   uint32_t fps = 30;
   bool mouse = true;
-  std::vector<std::string> screenshots;  // --screenshot specs
+  std::vector<std::string> screenshots;         // --screenshot requests
+  std::vector<std::string> overlayScreenshots;  // --screenshot-overlay requests
   std::string wavPath;
   std::function<void(const Game&)> inspect;  // sees the globals at the end
 };

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "host/hit_box_view.h"
+#include "host/key_bindings.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
@@ -65,7 +67,7 @@ PresentPath presentFromEnvironment(PresentPath configured) {
 class SdlHost final : public SdlHostBase {
  public:
   SdlHost(const WindowOptions& options, std::string dataDir)
-      : options_(options), dataDir_(std::move(dataDir)) {}
+      : options_(options), dataDir_(std::move(dataDir)), bindings_(options.bindings) {}
   ~SdlHost() override {
     presenter_.reset();
     for (OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
@@ -125,6 +127,8 @@ class SdlHost final : public SdlHostBase {
   std::unique_ptr<Presenter> presenter_;
   SdlAudio audio_;
   ScancodeKeyMap keys_;
+  KeyBindingTable bindings_;  // the player's keys, looked at before the key map
+  bool hitBoxes_ = false;     // F9: the boxes the game tests drawn over the picture
   PointerMotion motion_;
   PresentStats stats_;
   TimingLog timing_;
@@ -138,7 +142,8 @@ class SdlHost final : public SdlHostBase {
   std::vector<uint32_t> text_ =
       std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
   ShownText shownText_;
-  bool windowChanged_ = true;  // the window needs a picture even if the screen is unchanged
+  bool windowChanged_ = true;        // the window needs a picture even if the screen is unchanged
+  std::vector<uint32_t> withBoxes_;  // the screen with the hit-box view drawn over it
   uint64_t lastPresent_ = 0;
 
   bool started_ = false;
@@ -234,6 +239,7 @@ bool SdlHost::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  presenter_->setFilter(options_.filter);
   stats_.setPath(presenter_->name());
   SDL_StopTextInput();
   SDL_ShowWindow(window_);
@@ -426,6 +432,13 @@ void SdlHost::present(platform::Machine& m, bool always) {
       shown_ = Shown::Text;
     }
   }
+  if (graphics && hitBoxes_ && m.hitBoxes().valid) {
+    // Over a copy of the picture only: video memory stays as the game left it.
+    withBoxes_.resize(platform::kVisibleBytes);
+    for (size_t n = 0; n < withBoxes_.size(); ++n) withBoxes_[n] = colours_[picture.indices[n]];
+    drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
+    picture = {picture.w, picture.h, withBoxes_.data(), nullptr, nullptr};
+  }
   presenter_->present(picture, shape());
   windowChanged_ = false;
   lastPresent_ = clock_.now();
@@ -521,6 +534,7 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
   if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) which = HostKey::Enter;
   if (sc == SDL_SCANCODE_F10) which = HostKey::F10;
   if (sc == SDL_SCANCODE_F12) which = HostKey::F12;
+  if (sc == SDL_SCANCODE_F9) which = HostKey::F9;
   const KeyDecision d = policy_.key(sc, which, down, (e.keysym.mod & KMOD_ALT) != 0,
                                     (e.keysym.mod & KMOD_CTRL) != 0, e.repeat != 0);
   switch (d.action) {
@@ -534,11 +548,17 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
     case HostAction::Screenshot:
       takePlayerScreenshot(m);
       break;
+    case HostAction::ToggleHitBoxes:
+      hitBoxes_ = !hitBoxes_;
+      windowChanged_ = true;
+      break;
     case HostAction::None:
       break;
   }
   if (!d.toGame) return;
-  if (const platform::PcKey* key = keys_.find(sc)) m.keyboard().keyEvent(*key, down);
+  const platform::PcKey* key = bindings_.find(sc);
+  if (!key) key = keys_.find(sc);
+  if (key) m.keyboard().keyEvent(*key, down);
 }
 
 void SdlHost::handleButton(platform::Machine& m, const SDL_MouseButtonEvent& e) {
@@ -686,7 +706,9 @@ void SdlHost::takePlayerScreenshot(platform::Machine& m) {
   std::vector<std::string> written;
   std::string error;
   const auto folder = screenshotFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  const bool ok = savePlayerScreenshot(m, folder, screenshotStem(), written, error);
+  const bool ok =
+      savePlayerScreenshot(m, folder, screenshotStem(), written, error,
+                           options_.filterScreenshots ? options_.filter : ScreenFilter::None);
   for (const std::string& path : written) std::printf("Screenshot: %s\n", path.c_str());
   std::fflush(stdout);
   if (!ok) std::fprintf(stderr, "zephraxon: screenshot not saved: %s\n", error.c_str());

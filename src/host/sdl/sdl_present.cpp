@@ -17,6 +17,7 @@ class SurfacePresenter final : public Presenter {
  public:
   explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
   const char* name() const override { return "window surface"; }
+  void setFilter(ScreenFilter f) override { scaler_.setFilter(f); }
 
   void outputSize(int& w, int& h) override {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
@@ -112,11 +113,15 @@ class RendererPresenter final : public Presenter {
  public:
   explicit RendererPresenter(SDL_Renderer* r) : renderer_(r) {}
   ~RendererPresenter() override {
-    for (SDL_Texture* t : {screen_, text_, target_})
+    for (SDL_Texture* t : {screen_, text_, target_, filtered_})
       if (t) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer_);
   }
   const char* name() const override { return "SDL renderer"; }
+  void setFilter(ScreenFilter f) override {
+    filter_ = f;
+    scaler_.setFilter(f);
+  }
 
   void outputSize(int& w, int& h) override {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
@@ -140,7 +145,20 @@ class RendererPresenter final : public Presenter {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect dst{r.x, r.y, r.w, r.h};
-    if (r.w % w == 0 && r.h % h == 0) {
+    if (filter_ != ScreenFilter::None && r.w > 0 && r.h > 0) {
+      // The filter is the program's own: the picture is scaled and filtered here, as on the
+      // window surface, and drawn one to one.
+      if (!ensure(filtered_, r.w, r.h, SDL_TEXTUREACCESS_STREAMING)) return;
+      scaler_.configure(w, h, r.w, r.h);
+      staging_.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));
+      if (p.indices) {
+        scaler_.scale(p.indices, p.colours, staging_.data(), r.w);
+      } else {
+        scaler_.scale(p.rgb, staging_.data(), r.w);
+      }
+      SDL_UpdateTexture(filtered_, nullptr, staging_.data(), r.w * 4);
+      SDL_RenderCopy(renderer_, filtered_, nullptr, &dst);
+    } else if (r.w % w == 0 && r.h % h == 0) {
       SDL_SetTextureScaleMode(source, SDL_ScaleModeNearest);
       SDL_RenderCopy(renderer_, source, nullptr, &dst);
     } else {
@@ -175,7 +193,11 @@ class RendererPresenter final : public Presenter {
   SDL_Texture* screen_ = nullptr;
   SDL_Texture* text_ = nullptr;
   SDL_Texture* target_ = nullptr;
+  SDL_Texture* filtered_ = nullptr;
   std::vector<uint32_t> converted_;
+  ScreenFilter filter_ = ScreenFilter::None;
+  AreaScaler scaler_;
+  std::vector<uint32_t> staging_;
 };
 
 }  // namespace

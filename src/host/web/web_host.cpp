@@ -20,7 +20,7 @@
 namespace zx::host {
 
 namespace {
-using platform::kClockTicksPerSecond;
+using platform::kPitHz;
 using platform::PumpKind;
 using platform::SpeakerRenderer;
 
@@ -31,9 +31,9 @@ constexpr double kYieldIntervalMs = 8.0;
 // The longest single sleep: the sound is made between two of them.
 constexpr uint32_t kSleepSliceMs = 10;
 // Pictures shown during waits and timed pauses, at most this many a second.
-constexpr uint64_t kIdlePresentTicks = kClockTicksPerSecond / 60;
+constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
 // The stick steers for at most this long per pump.
-constexpr uint64_t kMaxSteerTicks = kClockTicksPerSecond / 10;
+constexpr uint64_t kMaxSteerTicks = kPitHz / 10;
 // The most sound made in one go (after the tab was in the background, say).
 constexpr uint64_t kMaxSamplesPerFeed = SpeakerRenderer::kSampleRate / 4;
 constexpr int kEventCapacity = 64;
@@ -137,8 +137,7 @@ class WebHost final : public WebHostBase {
 uint64_t WebHost::nowTicks() {
   const double ms = page::nowMs() - originMs_;
   const uint64_t ticks =
-      ms <= 0.0 ? 0
-                : static_cast<uint64_t>(ms * static_cast<double>(kClockTicksPerSecond) / 1000.0);
+      ms <= 0.0 ? 0 : static_cast<uint64_t>(ms * static_cast<double>(kPitHz) / 1000.0);
   lastTicks_ = std::max(lastTicks_, ticks);  // never backwards
   return lastTicks_;
 }
@@ -156,7 +155,7 @@ void WebHost::sleepUntil(uint64_t tick) {
   for (;;) {
     const uint64_t now = nowTicks();
     if (now >= tick) break;
-    const uint64_t ms = (tick - now) * 1000 / kClockTicksPerSecond;
+    const uint64_t ms = (tick - now) * 1000 / kPitHz;
     feedAudio();
     // A timer of the browser ends a little late: the last millisecond is given back at once.
     sleepMs(static_cast<uint32_t>(std::min<uint64_t>(ms, kSleepSliceMs)));
@@ -166,8 +165,7 @@ void WebHost::sleepUntil(uint64_t tick) {
 void WebHost::start(platform::Machine& m) {
   started_ = true;
   renderer_ = std::make_unique<SpeakerRenderer>(m.speakerTimeline(), nowTicks());
-  renderer_->setDelayTicks(static_cast<uint64_t>(options_.audioLeadMs) * kClockTicksPerSecond /
-                           1000);
+  renderer_->setDelayTicks(static_cast<uint64_t>(options_.audioLeadMs) * kPitHz / 1000);
   renderer_->setVolume(options_.volume);
   frameStart_ = nowTicks();
   lastSteer_ = frameStart_;
@@ -191,7 +189,7 @@ void WebHost::pump(platform::Machine& m, PumpKind kind) {
       outputs.framePresented(m);
       feedAudio();
       const uint64_t now = nowTicks();
-      frameStart_ = platform::nextFrameStart(frameStart_, now, options_.fps, kClockTicksPerSecond);
+      frameStart_ = platform::nextFrameStart(frameStart_, now, options_.fps, kPitHz);
       if (frameStart_ > now) {
         sleepUntil(frameStart_);
       } else {

@@ -20,6 +20,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/screen_filter.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -31,6 +33,7 @@ class AreaScaler {
   // Prepares the tables for srcW x srcH to dstW x dstH (all at least 1). Cheap to call again with
   // the same sizes.
   void configure(int srcW, int srcH, int dstW, int dstH) {
+    filter_.configure(filterWanted_, srcH, dstW, dstH);
     if (srcW == srcW_ && srcH == srcH_ && dstW == dstW_ && dstH == dstH_) return;
     srcW_ = srcW;
     srcH_ = srcH;
@@ -51,6 +54,9 @@ class AreaScaler {
     rowB_.assign(static_cast<size_t>(dstW) + 4, 0);
     source_.assign(static_cast<size_t>(srcW), 0);
   }
+
+  // The screen filter of the pictures scaled from the next configure() on.
+  void setFilter(ScreenFilter f) { filterWanted_ = f; }
 
   int dstWidth() const { return dstW_; }
   int dstHeight() const { return dstH_; }
@@ -122,12 +128,17 @@ class AreaScaler {
       const Tap& t = rows_[static_cast<size_t>(y)];
       uint32_t* out = dst + y * dstPitch;
       const uint32_t* first = scaledRow(sourceRow, t.index);
+      const uint32_t shade = filter_.active() ? filter_.rowShade(y) : 256u;
       if (t.weight == 0) {
-        copyRow(first, out, dstW_);
+        if (shade == 256) {
+          copyRow(first, out, dstW_);
+        } else {
+          shadeRow(first, out, dstW_, shade);
+        }
         continue;
       }
       const uint32_t* second = scaledRow(sourceRow, t.index + 1);
-      blendRow(first, second, out, dstW_, t.weight);
+      blendRow(first, second, out, dstW_, t.weight, shade);
     }
 #if defined(__SSE2__)
     _mm_sfence();  // the streamed stores are done before the pixels are handed on
@@ -146,6 +157,10 @@ class AreaScaler {
     cachedB_ = index;
     const uint32_t* in = sourceRow(index);
     uint32_t* out = rowB_.data();
+    if (repeat_ > 1 && filter_.blurs()) {  // a whole multiple across, blurred as it is repeated
+      filter_.finishRepeated(in, srcW_, repeat_, out, index);
+      return out;
+    }
     if (repeat_ > 0) {  // a whole multiple across: each pixel stored repeat_ times, 4 at a time
       for (int x = 0; x < srcW_; ++x) fill(out + x * repeat_, in[x], repeat_);
     } else if (gather_) {
@@ -157,6 +172,7 @@ class AreaScaler {
         out[x] = t.weight == 0 ? in[t.index] : blend(in[t.index], in[t.index + 1], t.weight);
       }
     }
+    filter_.finishRow(out, index);  // the crt filter's blur and vignette, once per screen row
     return out;
   }
 
@@ -184,20 +200,25 @@ class AreaScaler {
     for (; x < n; ++x) out[x] = in[x];
   }
 
-  // blend() over a row; four pixels at a time where SSE2 is there, with the same results.
-  static void blendRow(const uint32_t* a, const uint32_t* b, uint32_t* out, int n, uint32_t w) {
+  // blend() over a row, then each channel times shade / 256; four pixels at a time where SSE2 is
+  // there, with the same results.
+  static void blendRow(const uint32_t* a, const uint32_t* b, uint32_t* out, int n, uint32_t w,
+                       uint32_t shade = 256) {
     int x = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i wb = _mm_set1_epi16(static_cast<short>(w));
     const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w));
     // Each channel in 16 bits: a * (256 - w) + b * w is at most 255 * 256, so nothing overflows.
+    const __m128i ws = _mm_set1_epi16(static_cast<short>(shade));
+    // The shade multiplies a channel of at most 255 by at most 256: within 16 unsigned bits.
     auto mix = [&](__m128i pa, __m128i pb) {
       const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pa, wa), _mm_mullo_epi16(pb, wb));
-      return _mm_srli_epi16(sum, 8);
+      const __m128i mixed = _mm_srli_epi16(sum, 8);
+      return shade == 256 ? mixed : _mm_srli_epi16(_mm_mullo_epi16(mixed, ws), 8);
     };
     for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15u) != 0; ++x)
-      out[x] = blend(a[x], b[x], w);
+      out[x] = shaded(blend(a[x], b[x], w), shade);
     for (; x + 4 <= n; x += 4) {
       const __m128i va = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + x));
       const __m128i vb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + x));
@@ -206,7 +227,29 @@ class AreaScaler {
       _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
 #endif
-    for (; x < n; ++x) out[x] = blend(a[x], b[x], w);
+    for (; x < n; ++x) out[x] = shaded(blend(a[x], b[x], w), shade);
+  }
+
+  // Each channel of a row times shade / 256, rounded down (as blend() with black would give it).
+  static void shadeRow(const uint32_t* in, uint32_t* out, int n, uint32_t shade) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ws = _mm_set1_epi16(static_cast<short>(shade));
+    for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15u) != 0; ++x)
+      out[x] = ScreenFilterPlan::shade(in[x], shade);
+    for (; x + 4 <= n; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), ws), 8);
+      const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), ws), 8);
+      _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) out[x] = ScreenFilterPlan::shade(in[x], shade);
+  }
+
+  static uint32_t shaded(uint32_t c, uint32_t shade) {
+    return shade == 256 ? c : ScreenFilterPlan::shade(c, shade);
   }
 
   int srcW_ = 0, srcH_ = 0, dstW_ = 0, dstH_ = 0;
@@ -216,6 +259,8 @@ class AreaScaler {
   bool gather_ = false;  // no blending across, but not a whole multiple (a shrink)
   std::vector<uint32_t> rowA_, rowB_;
   std::vector<uint32_t> source_;  // one source row converted from indices
+  ScreenFilter filterWanted_ = ScreenFilter::None;
+  ScreenFilterPlan filter_;
   int cachedA_ = -1, cachedB_ = -1;
 };
 

@@ -23,6 +23,7 @@ KeyDecision InputPolicy::key(int number, HostKey which, bool down, bool alt, boo
   if (alt && which == HostKey::Enter) action = HostAction::ToggleFullscreen;
   if (ctrl && which == HostKey::F10) action = HostAction::ReleasePointer;
   if (which == HostKey::F12) action = HostAction::Screenshot;
+  if (which == HostKey::F9) action = HostAction::ToggleHitBoxes;
   if (action == HostAction::None) return {true, HostAction::None};
   kept_.set(n);
   if (repeat) return {};

@@ -3,6 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "host/key_bindings.h"
+#include "host/screen_filter.h"
 
 namespace zx::host {
 
@@ -21,6 +25,9 @@ struct WindowOptions {
   double mouseSensitivity = 1.0;
   float volume = 0.25f;
   uint32_t audioBufferFrames = 1024;
+  std::vector<KeyBinding> bindings;  // the `bind` lines, in order, over the default bindings
+  ScreenFilter filter = ScreenFilter::None;
+  bool filterScreenshots = false;  // F12's 4:3 picture goes through the filter
   // Not settings of the file: --scale or --fullscreen given on the command line (the window
   // opens as they say, not as it was remembered), and the present path (the environment's
   // ZEPHRAXON_PRESENT overrides it).

@@ -1,0 +1,54 @@
+// The player's key bindings: host keys (the window system's physical keys, by the names SDL gives
+// their scan codes) turned into PC keys before they become scan codes, so that the game sees
+// exactly what the PC key would give. No window library is involved: a host key is its USB usage
+// number, which is what SDL's scan codes are.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/pc_keys.h"
+
+namespace zx::host {
+
+constexpr int kHostKeyCount = 512;  // host key numbers run below this
+
+// The host key of that name ("Z", "F1", "Left Ctrl", "Keypad 5", case-insensitive), or -1.
+int findHostKey(std::string_view name);
+// The name of a host key, or "" for a number without one.
+std::string_view hostKeyName(int hostKey);
+
+struct KeyBinding {
+  uint16_t hostKey = 0;
+  const platform::PcKey* pcKey = nullptr;
+  bool operator==(const KeyBinding&) const = default;
+};
+
+// Parses "HOSTKEY PCKEY" (the host key may hold spaces: the PC key is the last word). Returns an
+// empty string, or what is wrong ("takes a host key and a PC key", "Foo is not a host key").
+std::string parseKeyBinding(std::string_view text, KeyBinding& out);
+// The text of a binding, as parseKeyBinding reads it.
+std::string formatKeyBinding(const KeyBinding& b);
+
+// The bindings in force without a settings file: the game's own 3 x 3 letter layout (Q W E / A S
+// D / Z X C, which the game's keyboard handler knows but no command reads) put onto the keypad
+// keys it stands for, where no menu letter is in the way, and F1 for the help (keypad 5).
+std::vector<KeyBinding> defaultKeyBindings();
+
+// Host key -> PC key: the defaults, then the player's bindings over them (a later line for the same
+// host key wins).
+class KeyBindingTable {
+ public:
+  explicit KeyBindingTable(std::span<const KeyBinding> player = {});
+  // The PC key a host key is bound to, or nullptr for a key without a binding.
+  const platform::PcKey* find(int hostKey) const;
+
+ private:
+  std::array<const platform::PcKey*, kHostKeyCount> keys_{};
+};
+
+}  // namespace zx::host
