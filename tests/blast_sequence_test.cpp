@@ -46,8 +46,8 @@ TEST(BlastSequenceTest, PictureFollowsTheStep) {
                         {9, "orb12cb1.vcx"},  {10, "orb12cb2.vcx"}, {14, "orb12cb2.vcx"},
                         {15, "orblowup.vcx"}, {20, "orblowup.vcx"}, {21, "orb12ex4.vcx"},
                         {30, "orb12ex4.vcx"}};
-  rig.so.enemyDepth = 1;
-  rig.so.enemyOffset = 320 * 50 + 100;
+  rig.so.enemy.depth = 1;
+  rig.so.enemy.offset = 320 * 50 + 100;
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "step " << c.step);
     rig.clearFrame();
@@ -64,7 +64,7 @@ TEST(BlastSequenceTest, PlacedAtTheHelicopterOnlyWhenItIsLost) {
   ObjectRig rig("blast_place");
   writeBlastFrames(rig);
   Sortie& so = rig.so;
-  so.enemyDepth = 4;  // 32 / 4: an 8 x 8 picture
+  so.enemy.depth = 4;  // 32 / 4: an 8 x 8 picture
   rig.heliBox(60, 80, 120, 140);
   struct Case {
     uint8_t heliLost;
@@ -77,10 +77,10 @@ TEST(BlastSequenceTest, PlacedAtTheHelicopterOnlyWhenItIsLost) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "heliLost " << int{c.heliLost} << " step " << c.step);
     rig.clearFrame();
-    so.enemyOffset = enemy;
+    so.enemy.offset = enemy;
     rig.game.heliLost = c.heliLost;
     DrawBlastSequence(so, c.step);
-    EXPECT_EQ(so.enemyOffset, c.offsetAfter);
+    EXPECT_EQ(so.enemy.offset, c.offsetAfter);
     // Bands go down from one row below the origin, and the picture sinks one row per step.
     const DrawnBox b = rig.drawn(colourOf(c.step == 2 ? "orb12ex2.vcx" : "orb12ex3.vcx"));
     EXPECT_EQ(b.top, c.offsetAfter / 320 + c.step + 1);
@@ -97,10 +97,11 @@ TEST(BlastSequenceTest, DepthRunWithEnemyDepthTwoEndsAtOne) {
   writeBlastFrames(rig);
   Sortie& so = rig.so;
   StartSortie(so);
-  so.takeoffPhase = 0;
-  so.heliLastOffset = 320 * 100 + 150;  // the helicopter's box: rows 100 on, left of column 150
-  so.enemyDepth = 2;
-  so.enemyDepthBias = 0;
+  so.helicopter.takeoffPhase = 0;
+  so.helicopter.lastOffset =
+      320 * 100 + 150;  // the helicopter's box: rows 100 on, left of column 150
+  so.enemy.depth = 2;
+  so.enemy.depthBias = 0;
   rig.game.heliLost = 1;
   so.blastSequence = 1;
 
@@ -131,12 +132,12 @@ TEST(BlastSequenceTest, DepthRunWithEnemyDepthTwoEndsAtOne) {
   // After the 30th step: the flight restarts and the next wave comes.
   EXPECT_EQ(so.blastSequence, 0);
   EXPECT_EQ(so.crashStep, 1);
-  EXPECT_EQ(so.enemyDepthBias, 0);
-  EXPECT_EQ(so.enemyWave, 2);
+  EXPECT_EQ(so.enemy.depthBias, 0);
+  EXPECT_EQ(so.enemy.wave, 2);
   EXPECT_EQ(rig.game.heliLost, 0);
-  EXPECT_EQ(so.takeoffPhase, 1);
-  EXPECT_EQ(so.takeoffZoom, 25);
-  EXPECT_EQ(so.heliScale, 8);
+  EXPECT_EQ(so.helicopter.takeoffPhase, 1);
+  EXPECT_EQ(so.helicopter.takeoffZoom, 25);
+  EXPECT_EQ(so.helicopter.scale, 8);
   EndSortie(so);
 }
 
@@ -160,19 +161,19 @@ TEST(BlastSequenceTest, TheWaveAdvancesAfterEachSequenceAndEightIsFollowedByOne)
     writeBlastFrames(rig);
     Sortie& so = rig.so;
     StartSortie(so);
-    so.takeoffPhase = 0;
-    so.heliLastOffset = 320 * 100 + 150;
-    so.enemyWave = c.wave;
+    so.helicopter.takeoffPhase = 0;
+    so.helicopter.lastOffset = 320 * 100 + 150;
+    so.enemy.wave = c.wave;
     rig.game.heliLost = c.lost ? 1 : 0;
     so.blastSequence = 1;
     for (int frame = 1; frame <= 30; ++frame) {
       SCOPED_TRACE(testing::Message() << "frame " << frame);
-      ASSERT_EQ(so.enemyWave, c.wave);
+      ASSERT_EQ(so.enemy.wave, c.wave);
       ASSERT_TRUE(RunFrame(so));
     }
     EXPECT_EQ(so.blastSequence, 0);
-    EXPECT_EQ(so.enemyWave, c.next);
-    EXPECT_EQ(so.takeoffPhase, c.lost ? 1 : 0) << "only a loss restarts the flight";
+    EXPECT_EQ(so.enemy.wave, c.next);
+    EXPECT_EQ(so.helicopter.takeoffPhase, c.lost ? 1 : 0) << "only a loss restarts the flight";
     EndSortie(so);
   }
 }
@@ -202,8 +203,8 @@ TEST(BlastSequenceTest, LaterCauseInTheTableNamesALossWithTwoCauses) {
   rig.picture("HELP1.VCX", 320, 200, 30);
   Sortie& so = rig.so;
   Game& game = rig.game;
-  so.missileNegX = -150;
-  so.missileNegY = -100;
+  so.weapons.missileNegX = -150;
+  so.weapons.missileNegY = -100;
   for (const TwoCauses& c : cases) {
     SCOPED_TRACE(c.name);
     rig.clearLoss();
@@ -213,7 +214,7 @@ TEST(BlastSequenceTest, LaterCauseInTheTableNamesALossWithTwoCauses) {
     if (c.missile) DrawGroundToAir(so, 4, 1000);
     if (c.collision) {
       game.heliLost = 1;  // as the enemy craft sets them
-      so.lostToCollision = 1;
+      so.lostTo.collision = 1;
     }
     if (c.artillery) {
       so.artilleryLive = 1;
@@ -225,14 +226,14 @@ TEST(BlastSequenceTest, LaterCauseInTheTableNamesALossWithTwoCauses) {
       FireFlak(so);
     }
     EXPECT_EQ(game.heliLost, 1);
-    EXPECT_EQ(so.lostToMissile, c.missile ? 1 : 0);
-    EXPECT_EQ(so.lostToFlak, c.flak ? 1 : 0);
-    EXPECT_EQ(so.lostToCollision, c.collision ? 1 : 0);
-    EXPECT_EQ(so.lostToArtillery, c.artillery ? 1 : 0);
+    EXPECT_EQ(so.lostTo.missile, c.missile ? 1 : 0);
+    EXPECT_EQ(so.lostTo.flak, c.flak ? 1 : 0);
+    EXPECT_EQ(so.lostTo.collision, c.collision ? 1 : 0);
+    EXPECT_EQ(so.lostTo.artillery, c.artillery ? 1 : 0);
 
-    ShowLossMessage(so);
+    ShowLossMessage(so.game, so.lostTo);
     EXPECT_EQ(game.lossMessage, c.message);
-    EXPECT_EQ(so.lostToMissile + so.lostToFlak + so.lostToCollision + so.lostToArtillery, 0)
+    EXPECT_EQ(so.lostTo.missile + so.lostTo.flak + so.lostTo.collision + so.lostTo.artillery, 0)
         << "the causes are cleared after the message";
   }
 }

@@ -40,10 +40,10 @@ class EnemyTest : public ::testing::Test {
   void plainPlacement() {
     Sortie& so = rig.so;
     so.frameCounter = 0;
-    so.enemyRowDrift = 0;
-    so.enemyColDrift = 0;
-    so.enemyDepth = 4;
-    so.enemyDepthBias = 0;
+    so.enemy.rowDrift = 0;
+    so.enemy.colDrift = 0;
+    so.enemy.depth = 4;
+    so.enemy.depthBias = 0;
   }
   ObjectRig rig;
 };
@@ -61,12 +61,12 @@ TEST_F(EnemyTest, EachStretchOfTheFlightDrawsItsCraft) {
   for (const auto& c : cases) {
     rig.clearFrame();
     rig.so.scrollRow = c.row;
-    rig.so.enemyWave = 1;
+    rig.so.enemy.wave = 1;
     RunEnemyWaves(rig.so);
     EXPECT_EQ(rig.count(kOb5) > 0, c.wave) << c.row;
     EXPECT_EQ(rig.count(kOrb6) > 0, c.formation) << c.row;
     EXPECT_EQ(rig.count(kTank) > 0, c.tanks) << c.row;
-    EXPECT_EQ(rig.so.tankMode, 0) << c.row;
+    EXPECT_EQ(rig.so.enemy.tankMode, 0) << c.row;
   }
 }
 
@@ -77,13 +77,13 @@ TEST_F(EnemyTest, WaveTableChoosesTheCraftAndWave2MovesTwiceAsFast) {
     Sortie& so = rig.so;
     plainPlacement();
     so.scrollRow = 1001;
-    so.enemyWave = wave;
-    so.enemyDrift = 1001;  // y0 = 0, x0 = 100: the anchor lies far past offset 200
-    so.enemyTravel = 901;
+    so.enemy.wave = wave;
+    so.enemy.drift = 1001;  // y0 = 0, x0 = 100: the anchor lies far past offset 200
+    so.enemy.travel = 901;
     RunEnemyWaves(so);
     for (uint8_t colour : {kOb5, kOrb13, kJet1, kOrb12, kOrb6})
       EXPECT_EQ(rig.count(colour) > 0, colour == craft[wave]) << int(wave);
-    EXPECT_EQ(so.enemyTravel, wave == 2 ? 903 : 902) << int(wave);
+    EXPECT_EQ(so.enemy.travel, wave == 2 ? 903 : 902) << int(wave);
   }
 }
 
@@ -101,24 +101,24 @@ TEST_F(EnemyTest, DriftAndDepthStepsAtMultiplesOf50And100) {
   for (const auto& c : cases) {
     Sortie& so = rig.so;
     so.scrollRow = c.row;
-    so.enemyDrift = c.driftBefore;
-    so.enemyDepth = 50;  // outside both random ranges
-    so.enemyDepthBias = 50;
+    so.enemy.drift = c.driftBefore;
+    so.enemy.depth = 50;  // outside both random ranges
+    so.enemy.depthBias = 50;
     RunEnemyWaves(so);
     if (c.driftAfter < 0) {
-      EXPECT_GE(so.enemyDrift, 0) << c.row;
-      EXPECT_LE(so.enemyDrift, 199) << c.row;
+      EXPECT_GE(so.enemy.drift, 0) << c.row;
+      EXPECT_LE(so.enemy.drift, 199) << c.row;
     } else {
-      EXPECT_EQ(so.enemyDrift, c.driftAfter) << c.row;
+      EXPECT_EQ(so.enemy.drift, c.driftAfter) << c.row;
     }
     if (c.depthChanges) {
-      EXPECT_GE(so.enemyDepth, 2) << c.row;
-      EXPECT_LE(so.enemyDepth, 9) << c.row;
-      EXPECT_GE(so.enemyDepthBias, 0) << c.row;
-      EXPECT_LE(so.enemyDepthBias, 7) << c.row;
+      EXPECT_GE(so.enemy.depth, 2) << c.row;
+      EXPECT_LE(so.enemy.depth, 9) << c.row;
+      EXPECT_GE(so.enemy.depthBias, 0) << c.row;
+      EXPECT_LE(so.enemy.depthBias, 7) << c.row;
     } else {
-      EXPECT_EQ(so.enemyDepth, 50) << c.row;
-      EXPECT_EQ(so.enemyDepthBias, 50) << c.row;
+      EXPECT_EQ(so.enemy.depth, 50) << c.row;
+      EXPECT_EQ(so.enemy.depthBias, 50) << c.row;
     }
   }
 }
@@ -130,9 +130,9 @@ TEST_F(EnemyTest, FormationRowDriftClimbsBy4AndWrapsAbove200) {
   const Case cases[] = {{1, 5}, {193, 197}, {196, 200}, {197, 1}, {250, 1}, {253, 1}};
   for (const auto& c : cases) {
     rig.so.scrollRow = 501;
-    rig.so.enemyRowDrift = c.before;
+    rig.so.enemy.rowDrift = c.before;
     RunEnemyWaves(rig.so);
-    EXPECT_EQ(rig.so.enemyRowDrift, c.after) << int(c.before);
+    EXPECT_EQ(rig.so.enemy.rowDrift, c.after) << int(c.before);
   }
 }
 
@@ -146,10 +146,10 @@ TEST_F(EnemyTest, TankColumnIsCutTo100) {
                         {1, 130, 100}, {0, 130, 130}, {1, -50, -50}};
   for (const auto& c : cases) {
     plainPlacement();
-    rig.so.tankMode = c.tankMode;
+    rig.so.enemy.tankMode = c.tankMode;
     DrawEnemyCraft(rig.so, "craft16.vcx", c.x, 50);
     // The anchor is the bottom-centre pixel: row 50 + 4, column x + 4 div 2.
-    EXPECT_EQ(rig.so.enemyAnchor, static_cast<uint16_t>(320 * 54 + c.column + 2)) << c.x;
+    EXPECT_EQ(rig.so.enemy.anchor, static_cast<uint16_t>(320 * 54 + c.column + 2)) << c.x;
   }
 }
 
@@ -157,12 +157,12 @@ TEST_F(EnemyTest, SecondTankSharesTheColumnOnceCut) {
   Sortie& so = rig.so;
   plainPlacement();
   so.scrollRow = 1651;
-  so.enemyDrift = 1700;  // x0 = 1,700 - 1,610 = 90, y0 = 1,700 - 1,651 = 49
-  so.enemyTravel = 1610;
+  so.enemy.drift = 1700;  // x0 = 1,700 - 1,610 = 90, y0 = 1,700 - 1,651 = 49
+  so.enemy.travel = 1610;
   RunEnemyWaves(so);
   // The second tank at x0 + 40 = 130, cut to 100, and y0 + 20 = 69; 32 x 32 at step 4.
-  EXPECT_EQ(so.enemyAnchor, at(69 + 8, 100 + 4));
-  EXPECT_EQ(so.tankMode, 0);
+  EXPECT_EQ(so.enemy.anchor, at(69 + 8, 100 + 4));
+  EXPECT_EQ(so.enemy.tankMode, 0);
 }
 
 TEST_F(EnemyTest, BoxAnchorAndMarkerFollowTheLastPixelVisited) {
@@ -176,16 +176,16 @@ TEST_F(EnemyTest, BoxAnchorAndMarkerFollowTheLastPixelVisited) {
     rig.clearFrame();
     Sortie& so = rig.so;
     plainPlacement();
-    so.heliFrameIndex = c.heliFrameIndex;
-    so.enemyDepth = c.depth;
-    so.enemyDepthBias = c.bias;
+    so.helicopter.frameIndex = c.heliFrameIndex;
+    so.enemy.depth = c.depth;
+    so.enemy.depthBias = c.bias;
     const uint16_t anchor = DrawEnemyCraft(so, "craft16.vcx", 100, 50);
     EXPECT_EQ(anchor, at(54, 102));
-    EXPECT_EQ(so.enemyAnchor, anchor);
-    EXPECT_EQ(so.enemyLastOffset, at(54, 104));
-    EXPECT_EQ(so.enemyOffset, at(50, 100));
-    EXPECT_EQ(so.enemyRows, 4);
-    EXPECT_EQ(so.enemyCols, 4);
+    EXPECT_EQ(so.enemy.anchor, anchor);
+    EXPECT_EQ(so.enemy.lastOffset, at(54, 104));
+    EXPECT_EQ(so.enemy.offset, at(50, 100));
+    EXPECT_EQ(so.enemy.rows, 4);
+    EXPECT_EQ(so.enemy.cols, 4);
     EXPECT_EQ(rig.count(30), 16);
     // The marker: j div 2 = 2 columns left of the last pixel, downRows below it.
     EXPECT_EQ(rig.frame[at(54 + c.downRows, 102)], 255) << int(c.heliFrameIndex);
@@ -195,13 +195,13 @@ TEST_F(EnemyTest, BoxAnchorAndMarkerFollowTheLastPixelVisited) {
 TEST_F(EnemyTest, PictureSmallerThanTheStepKeepsThePreviousLastOffset) {
   Sortie& so = rig.so;
   plainPlacement();
-  so.enemyLastOffset = at(54, 104);
+  so.enemy.lastOffset = at(54, 104);
   DrawEnemyCraft(so, "tiny.vcx", 10, 10);
   EXPECT_EQ(rig.count(31), 0);
-  EXPECT_EQ(so.enemyLastOffset, at(54, 104));
-  EXPECT_EQ(so.enemyRows, 0);
-  EXPECT_EQ(so.enemyCols, 0);
-  EXPECT_EQ(so.enemyOffset, at(54, 104));
+  EXPECT_EQ(so.enemy.lastOffset, at(54, 104));
+  EXPECT_EQ(so.enemy.rows, 0);
+  EXPECT_EQ(so.enemy.cols, 0);
+  EXPECT_EQ(so.enemy.offset, at(54, 104));
   // Band and column count as 0: the marker lies (5 + 0 + 4) div 1 rows below the kept offset.
   EXPECT_EQ(rig.frame[at(54 + 9, 104)], 255);
 }
@@ -215,9 +215,9 @@ TEST_F(EnemyTest, CraftDriftsLeftUnlessItsAnchorIsInTheFirst201Bytes) {
   const Case cases[] = {{100, 50, 1}, {10, -4, 0}, {198, -4, 0}, {199, -4, 1}};
   for (const auto& c : cases) {
     plainPlacement();
-    rig.so.enemyTravel = 7;
+    rig.so.enemy.travel = 7;
     DrawEnemyCraft(rig.so, "craft16.vcx", c.x, c.y);
-    EXPECT_EQ(rig.so.enemyTravel, 7 + c.travelAdded) << c.x << "," << c.y;
+    EXPECT_EQ(rig.so.enemy.travel, 7 + c.travelAdded) << c.x << "," << c.y;
   }
 }
 
@@ -244,15 +244,15 @@ TEST_F(EnemyTest, CollidesOnlyAtTheHelicoptersLevelAndStrictlyInsideItsBox) {
     Sortie& so = rig.so;
     plainPlacement();
     rig.game.heliLost = 0;
-    so.lostToCollision = 0;
-    so.heliScale = c.heliScale;
-    so.heliTop = c.top;
-    so.heliBottom = c.bottom;
-    so.heliLeft = c.left;
-    so.heliRight = c.right;
+    so.lostTo.collision = 0;
+    so.helicopter.scale = c.heliScale;
+    so.helicopter.top = c.top;
+    so.helicopter.bottom = c.bottom;
+    so.helicopter.left = c.left;
+    so.helicopter.right = c.right;
     DrawEnemyCraft(so, "craft16.vcx", 100, 50);
     EXPECT_EQ(rig.game.heliLost, c.lost ? 1 : 0) << c.what;
-    EXPECT_EQ(so.lostToCollision, c.lost ? 1 : 0) << c.what;
+    EXPECT_EQ(so.lostTo.collision, c.lost ? 1 : 0) << c.what;
   }
 }
 
@@ -262,9 +262,9 @@ TEST_F(EnemyTest, DepthMatchSquareGoesOntoTheScreenNotIntoTheFrame) {
     fresh.sprite("craft16.vcx", 16, 16, 30);
     Sortie& so = fresh.so;
     so.frameCounter = 0;
-    so.enemyRowDrift = 0;
-    so.enemyColDrift = 0;
-    so.heliScale = heliScale;
+    so.enemy.rowDrift = 0;
+    so.enemy.colDrift = 0;
+    so.helicopter.scale = heliScale;
     fresh.machine.graph().setColor(14);
     DrawEnemyCraft(so, "craft16.vcx", 100, 50);
     // 4 columns wide: the square shrinks to the one pixel at column 102, row 52.

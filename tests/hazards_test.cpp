@@ -48,7 +48,7 @@ TEST_F(HazardsTest, DriftingCloudsNeverBringTheHelicopterDown) {
     so.artilleryLive = 0;
     DrawClouds(so, c.s, c.a, c.b);
     EXPECT_EQ(game.heliLost, 0);
-    EXPECT_EQ(so.lostToArtillery, 0);
+    EXPECT_EQ(so.lostTo.artillery, 0);
   }
   // Drawn over the helicopter's box and still harmless: the same cloud as a puff hits.
   rig.clearFrame();
@@ -57,7 +57,7 @@ TEST_F(HazardsTest, DriftingCloudsNeverBringTheHelicopterDown) {
   so.artilleryLive = 1;
   DrawClouds(so, 6, 150, 120);
   EXPECT_EQ(game.heliLost, 1);
-  EXPECT_EQ(so.lostToArtillery, 1);
+  EXPECT_EQ(so.lostTo.artillery, 1);
 }
 
 TEST_F(HazardsTest, CloudsShowTurnedByAHalfTurn) {
@@ -86,8 +86,8 @@ TEST_F(HazardsTest, ArtilleryPuffTestsItsTopRowHalfAWidthLeftWithExclusiveBounds
     so.artilleryLive = 1;
     DrawClouds(so, s, a, b);
     EXPECT_EQ(game.heliLost, e.hit ? 1 : 0);
-    EXPECT_EQ(so.lostToArtillery, e.hit ? 1 : 0);
-    EXPECT_EQ(so.lostToFlak + so.lostToMissile + so.lostToCollision, 0);
+    EXPECT_EQ(so.lostTo.artillery, e.hit ? 1 : 0);
+    EXPECT_EQ(so.lostTo.flak + so.lostTo.missile + so.lostTo.collision, 0);
   }
 }
 
@@ -105,9 +105,9 @@ class FlakTest : public HazardsTest {
 };
 
 TEST_F(FlakTest, BurstTestsItsCentreColumnHalfAHeightAboveWithExclusiveBounds) {
-  so.missileNegX = -150;  // rows about 100 to 140
-  so.missileNegY = -100;  // columns about 64 to 174
-  fire(9);                // step 4: a 10 x 10 burst
+  so.weapons.missileNegX = -150;  // rows about 100 to 140
+  so.weapons.missileNegY = -100;  // columns about 64 to 174
+  fire(9);                        // step 4: a 10 x 10 burst
   const DrawnBox burst = rig.drawn(kBurstColour);
   ASSERT_EQ(burst.width(), 10);
   ASSERT_EQ(burst.height(), 10);
@@ -118,16 +118,16 @@ TEST_F(FlakTest, BurstTestsItsCentreColumnHalfAHeightAboveWithExclusiveBounds) {
     rig.heliBox(row + e.top, row + e.bottom, col + e.left, col + e.right);
     fire(9);
     EXPECT_EQ(game.heliLost, e.hit ? 1 : 0);
-    EXPECT_EQ(so.lostToFlak, e.hit ? 1 : 0);
-    EXPECT_EQ(so.lostToArtillery + so.lostToMissile + so.lostToCollision, 0);
+    EXPECT_EQ(so.lostTo.flak, e.hit ? 1 : 0);
+    EXPECT_EQ(so.lostTo.artillery + so.lostTo.missile + so.lostTo.collision, 0);
   }
 }
 
 TEST_F(FlakTest, BurstTestsItsExactPositionWhenTheRowTermOverflows) {
   // 320 x 110 does not fit a signed 16-bit value: the exact hit point lies 65,536 beyond the
   // offset the burst is drawn at, far below the screen.
-  so.missileNegX = 110;
-  so.missileNegY = -100;
+  so.weapons.missileNegX = 110;
+  so.weapons.missileNegY = -100;
   fire(9);
   const DrawnBox burst = rig.drawn(kBurstColour);
   ASSERT_EQ(burst.width(), 10);
@@ -143,12 +143,12 @@ TEST_F(FlakTest, BurstTestsItsExactPositionWhenTheRowTermOverflows) {
   rig.heliBox(exactRow - 1, exactRow + 1, exactCol - 1, exactCol + 1);
   fire(9);
   EXPECT_EQ(game.heliLost, 1);
-  EXPECT_EQ(so.lostToFlak, 1);
+  EXPECT_EQ(so.lostTo.flak, 1);
 }
 
 TEST_F(FlakTest, StepCountsDownAndOneIsFollowedByNine) {
-  so.missileNegX = -150;
-  so.missileNegY = -100;
+  so.weapons.missileNegX = -150;
+  so.weapons.missileNegY = -100;
   // flakStep before each call, the step it draws with (flakStep div 2, at least 1) as the drawn
   // width of the 40-pixel burst, and flakStep after the call.
   struct Case {
@@ -179,23 +179,23 @@ TEST_F(HazardsTest, LauncherBoxEnclosesTheDrawnMissileExclusively) {
   ASSERT_EQ(missile.height(), 8);
   EXPECT_EQ(missile.top, 104);
   EXPECT_EQ(missile.left, 41);
-  EXPECT_EQ(so.launcherTop, missile.top - 1);
-  EXPECT_EQ(so.launcherLeft, missile.left - 1);
-  EXPECT_EQ(so.launcherBottom, missile.bottom);
-  EXPECT_EQ(so.launcherRight, missile.right);
+  EXPECT_EQ(so.launcher.top, missile.top - 1);
+  EXPECT_EQ(so.launcher.left, missile.left - 1);
+  EXPECT_EQ(so.launcher.bottom, missile.bottom);
+  EXPECT_EQ(so.launcher.right, missile.right);
 }
 
 TEST_F(HazardsTest, GroundToAirTestsTheBoxCornerWithExclusiveBounds) {
   DrawGroundToAir(so, 4, 1000);
-  const int row = so.launcherTop, col = so.launcherLeft;
+  const int row = so.launcher.top, col = so.launcher.left;
   for (const EdgeCase& e : kEdgeCases) {
     SCOPED_TRACE(e.name);
     rig.clearLoss();
     rig.heliBox(row + e.top, row + e.bottom, col + e.left, col + e.right);
     DrawGroundToAir(so, 4, 1000);
     EXPECT_EQ(game.heliLost, e.hit ? 1 : 0);
-    EXPECT_EQ(so.lostToMissile, e.hit ? 1 : 0);
-    EXPECT_EQ(so.lostToArtillery + so.lostToFlak + so.lostToCollision, 0);
+    EXPECT_EQ(so.lostTo.missile, e.hit ? 1 : 0);
+    EXPECT_EQ(so.lostTo.artillery + so.lostTo.flak + so.lostTo.collision, 0);
   }
 }
 
@@ -204,11 +204,11 @@ TEST_F(HazardsTest, GroundToAirBoxIsSignedAndANegativeCornerNeverHits) {
   // of every column, even of a box that reaches from 0 to 65,535.
   rig.heliBoxEverywhere();
   DrawGroundToAir(so, 4, -3000);
-  EXPECT_EQ(so.launcherLeft, static_cast<uint16_t>(-120));
-  EXPECT_EQ(so.launcherTop, (-3000 + 8) / 320 + 100);
-  EXPECT_EQ(so.launcherRight, static_cast<uint16_t>(-120 + 8));
+  EXPECT_EQ(so.launcher.left, static_cast<uint16_t>(-120));
+  EXPECT_EQ(so.launcher.top, (-3000 + 8) / 320 + 100);
+  EXPECT_EQ(so.launcher.right, static_cast<uint16_t>(-120 + 8));
   EXPECT_EQ(game.heliLost, 0);
-  EXPECT_EQ(so.lostToMissile, 0);
+  EXPECT_EQ(so.lostTo.missile, 0);
 }
 
 TEST_F(HazardsTest, GroundToAirPictureFollowsTheLauncherState) {
@@ -225,22 +225,22 @@ TEST_F(HazardsTest, GroundToAirPictureFollowsTheLauncherState) {
     SCOPED_TRACE(testing::Message()
                  << "launcherHit " << int{c.launcherHit} << " step " << int{c.launcherBlastStep});
     rig.clearFrame();
-    so.launcherHit = c.launcherHit;
-    so.launcherBlastStep = c.launcherBlastStep;
+    so.launcher.hit = c.launcherHit;
+    so.launcher.blastStep = c.launcherBlastStep;
     DrawGroundToAir(so, 4, 1000);
     EXPECT_EQ(rig.drawn(c.colour).width(), 8);
   }
 }
 
 TEST_F(HazardsTest, LauncherExplosionCanStillBringTheHelicopterDown) {
-  so.launcherHit = 1;
-  so.launcherBlastStep = 2;
+  so.launcher.hit = 1;
+  so.launcher.blastStep = 2;
   rig.heliBox(100, 110, 30, 50);  // around the corner (103, 40)
   DrawGroundToAir(so, 4, 1000);
   EXPECT_EQ(rig.drawn(kExplosion4Colour).width(), 8) << "orb12ex4.vcx is the picture drawn";
   EXPECT_EQ(rig.drawn(kMissileColour).width(), 0);
   EXPECT_EQ(game.heliLost, 1);
-  EXPECT_EQ(so.lostToMissile, 1);
+  EXPECT_EQ(so.lostTo.missile, 1);
 }
 
 TEST_F(HazardsTest, GroundToAirStepBelowOneDrawsUnscaled) {
@@ -254,7 +254,7 @@ TEST_F(HazardsTest, GroundToAirStepBelowOneDrawsUnscaled) {
     rig.clearFrame();
     DrawGroundToAir(so, c.s, 1000);
     EXPECT_EQ(rig.drawn(kMissileColour).width(), c.width);
-    EXPECT_EQ(so.launcherRight - so.launcherLeft, c.width);
+    EXPECT_EQ(so.launcher.right - so.launcher.left, c.width);
   }
 }
 
@@ -264,8 +264,8 @@ TEST_F(HazardsTest, PictureSmallerThanTheStepHasNoHitPoint) {
   rig.picture("clouds.vcx", 10, 10, kCloudColour);     // step 20: no band
   rig.picture("orb1.vcx", 40, 2, kBurstColour);        // step 4: no band
   rig.picture("grnd2air.vcx", 3, 32, kMissileColour);  // step 4: bands but no column
-  so.launcherLeft = so.launcherTop = 50;
-  so.launcherRight = so.launcherBottom = 60;
+  so.launcher.left = so.launcher.top = 50;
+  so.launcher.right = so.launcher.bottom = 60;
   rig.heliBox(1, 65534, 1, 65534);
 
   so.artilleryLive = 1;
@@ -276,13 +276,13 @@ TEST_F(HazardsTest, PictureSmallerThanTheStepHasNoHitPoint) {
   DrawGroundToAir(so, 4, 1000);
 
   EXPECT_EQ(game.heliLost, 0);
-  EXPECT_EQ(so.lostToArtillery + so.lostToFlak + so.lostToMissile, 0);
+  EXPECT_EQ(so.lostTo.artillery + so.lostTo.flak + so.lostTo.missile, 0);
   EXPECT_EQ(so.flakStep, 8) << "the burst still counts its step";
   // The launcher's box is empty, so the gun and the rockets cannot hit it either.
-  EXPECT_EQ(so.launcherLeft, 0);
-  EXPECT_EQ(so.launcherTop, 0);
-  EXPECT_EQ(so.launcherRight, 0);
-  EXPECT_EQ(so.launcherBottom, 0);
+  EXPECT_EQ(so.launcher.left, 0);
+  EXPECT_EQ(so.launcher.top, 0);
+  EXPECT_EQ(so.launcher.right, 0);
+  EXPECT_EQ(so.launcher.bottom, 0);
   for (uint8_t colour : {kCloudColour, kBurstColour, kMissileColour})
     EXPECT_TRUE(rig.drawn(colour).empty());
 }

@@ -104,8 +104,8 @@ TEST(HitBoxMarks, AHazardsPointIsTheOneItTests) {
        }},
       {"flak burst",
        [](Sortie& so) {
-         so.missileNegX = -150;
-         so.missileNegY = -100;
+         so.weapons.missileNegX = -150;
+         so.weapons.missileNegY = -100;
          so.flakStep = 9;
          so.game.machine.setRandSeed(12345);
          FireFlak(so);

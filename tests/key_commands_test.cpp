@@ -44,15 +44,15 @@ class KeyCommands : public ::testing::Test {
 };
 
 // The fields the weapon and speed commands may change.
-struct Weapons {
+struct WeaponFields {
   int16_t scrollSpeed = 1;
   uint8_t rocketsLive = 0, rocketStep = 4;
   uint8_t missileLive = 0, bombMode = 0, missileStep = 1;
   int16_t missileNegX = 32000, missileNegY = 32000;
-  bool operator==(const Weapons&) const = default;
+  bool operator==(const WeaponFields&) const = default;
 };
 
-std::string describe(const Weapons& w) {
+std::string describe(const WeaponFields& w) {
   std::ostringstream out;
   out << "speed " << w.scrollSpeed << " rockets " << int(w.rocketsLive) << "/" << int(w.rocketStep)
       << " missile " << int(w.missileLive) << " bomb " << int(w.bombMode) << " step "
@@ -60,16 +60,17 @@ std::string describe(const Weapons& w) {
   return out.str();
 }
 
-Weapons weaponsOf(const Sortie& so) {
-  return {so.scrollSpeed, so.rocketsLive, so.rocketStep,  so.missileLive,
-          so.bombMode,    so.missileStep, so.missileNegX, so.missileNegY};
+WeaponFields weaponsOf(const Sortie& so) {
+  return {so.scrollSpeed,         so.weapons.rocketsLive, so.weapons.rocketStep,
+          so.weapons.missileLive, so.weapons.bombMode,    so.weapons.missileStep,
+          so.weapons.missileNegX, so.weapons.missileNegY};
 }
 
 struct WeaponCase {
   const char* what;
   std::function<void(KeyStateTable&)> hold;
-  Weapons before;
-  Weapons after;
+  WeaponFields before;
+  WeaponFields after;
 };
 
 class WeaponKeys : public KeyCommands, public ::testing::WithParamInterface<WeaponCase> {};
@@ -77,16 +78,16 @@ class WeaponKeys : public KeyCommands, public ::testing::WithParamInterface<Weap
 TEST_P(WeaponKeys, RunsTheCommandsOfTheHeldKeys) {
   const WeaponCase& c = GetParam();
   Sortie& so = start();
-  so.heliNegX = -100;
-  so.heliNegY = -90;
+  so.helicopter.negX = -100;
+  so.helicopter.negY = -90;
   so.scrollSpeed = c.before.scrollSpeed;
-  so.rocketsLive = c.before.rocketsLive;
-  so.rocketStep = c.before.rocketStep;
-  so.missileLive = c.before.missileLive;
-  so.bombMode = c.before.bombMode;
-  so.missileStep = c.before.missileStep;
-  so.missileNegX = c.before.missileNegX;
-  so.missileNegY = c.before.missileNegY;
+  so.weapons.rocketsLive = c.before.rocketsLive;
+  so.weapons.rocketStep = c.before.rocketStep;
+  so.weapons.missileLive = c.before.missileLive;
+  so.weapons.bombMode = c.before.bombMode;
+  so.weapons.missileStep = c.before.missileStep;
+  so.weapons.missileNegX = c.before.missileNegX;
+  so.weapons.missileNegY = c.before.missileNegY;
   c.hold(keys());
   RunKeyCommands(so);
   EXPECT_EQ(describe(weaponsOf(so)), describe(c.after));
@@ -163,14 +164,14 @@ TEST_P(SteeringKeys, MoveTheSteeringPositionAndTheMouseDriver) {
   Game& g = so.game;
   g.mouseX = c.mouseX;
   g.mouseY = c.mouseY;
-  so.heliNegX = static_cast<int16_t>(-c.mouseX);
-  so.heliNegY = static_cast<int16_t>(-c.mouseY);
+  so.helicopter.negX = static_cast<int16_t>(-c.mouseX);
+  so.helicopter.negY = static_cast<int16_t>(-c.mouseY);
   keys().directionKeys[c.direction][kKeypad] = 1;
   RunKeyCommands(so);
   EXPECT_EQ(g.mouseX, c.wantX);
   EXPECT_EQ(g.mouseY, c.wantY);
-  EXPECT_EQ(so.heliNegX, -c.wantX);
-  EXPECT_EQ(so.heliNegY, -c.wantY);
+  EXPECT_EQ(so.helicopter.negX, -c.wantX);
+  EXPECT_EQ(so.helicopter.negY, -c.wantY);
   // The driver gets eight times each half (x) and quarter (y), minus one.
   EXPECT_EQ(rig_->machine.mouse().x(), c.driverX);
   EXPECT_EQ(rig_->machine.mouse().y(), c.driverY);
@@ -221,7 +222,7 @@ TEST_F(KeyCommands, EscapeThenQuitKeepsTheFlagAndRunsTheLaterCommands) {
   EXPECT_EQ(keys().escapeKey, 1);
   EXPECT_EQ(so.game.quitRequested, 1);
   EXPECT_TRUE(so.game.keyboard.handlerRemoved());
-  EXPECT_EQ(so.rocketsLive, 1);
+  EXPECT_EQ(so.weapons.rocketsLive, 1);
 }
 
 // --- end to end: the whole program, keys held across frames ---

@@ -205,13 +205,13 @@ TEST_P(LossMessages, TheLastCauseInTheTableNamesTheLoss) {
   g.lossMessage = "an earlier loss";
   g.heliLost = 1;
   Sortie so(g);
-  so.lostToMissile = c.missile;
-  so.lostToFlak = c.flak;
-  so.lostToCollision = c.collision;
-  so.lostToArtillery = c.artillery;
-  ShowLossMessage(so);
+  so.lostTo.missile = c.missile;
+  so.lostTo.flak = c.flak;
+  so.lostTo.collision = c.collision;
+  so.lostTo.artillery = c.artillery;
+  ShowLossMessage(so.game, so.lostTo);
   EXPECT_EQ(g.lossMessage, c.message);
-  EXPECT_EQ(so.lostToMissile | so.lostToFlak | so.lostToCollision | so.lostToArtillery, 0);
+  EXPECT_EQ(so.lostTo.missile | so.lostTo.flak | so.lostTo.collision | so.lostTo.artillery, 0);
   EXPECT_FALSE(g.keyboard.handlerRemoved());
 }
 

@@ -65,9 +65,9 @@ TEST(Steering, ForwardSpeedDependsOnHeight) {
   fx.miniData();
   Sortie& so = fx.so;
   Game& g = fx.game;
-  so.heli.width = 64;
-  so.heli.height = 64;  // hH = 8 at step 8
-  so.heliScale = 8;
+  so.heliFrame.width = 64;
+  so.heliFrame.height = 64;  // hH = 8 at step 8
+  so.helicopter.scale = 8;
   SetMouseXRange(g.machine, -1500, 10000);
   SetMouseYRange(g.machine, -1500, 3000);
   struct Case {
@@ -88,8 +88,8 @@ TEST(Steering, ClampsPositionAndHeight) {
   fx.miniData();
   Sortie& so = fx.so;
   Game& g = fx.game;
-  so.heli.width = 64;
-  so.heli.height = 64;
+  so.heliFrame.width = 64;
+  so.heliFrame.height = 64;
   SetMouseXRange(g.machine, -1500, 10000);
   SetMouseYRange(g.machine, -1500, 3000);
   struct Case {
@@ -102,32 +102,32 @@ TEST(Steering, ClampsPositionAndHeight) {
       {400, -12001, 100, 9},   // top: hH + 1
   };
   for (const Case& c : cases) {
-    so.heliScale = 8;
+    so.helicopter.scale = 8;
     g.machine.mouse().setPosition(c.driverX, c.driverY);
     SteerHelicopter(so);
     EXPECT_EQ(g.mouseX, c.x);
     EXPECT_EQ(g.mouseY, c.y);
-    EXPECT_EQ(so.heliNegX, -c.x);
-    EXPECT_EQ(so.heliNegY, -c.y);
+    EXPECT_EQ(so.helicopter.negX, -c.x);
+    EXPECT_EQ(so.helicopter.negY, -c.y);
   }
   // The buttons: left makes the step larger (smaller helicopter) up to 34, right down to 2, both
   // change nothing but fire.
-  so.heliScale = 33;
+  so.helicopter.scale = 33;
   for (int n = 0; n < 3; ++n) {
     g.machine.mouse().setButtons(1);
     SteerHelicopter(so);
   }
-  EXPECT_EQ(so.heliScale, 34);
-  so.heliScale = 3;
+  EXPECT_EQ(so.helicopter.scale, 34);
+  so.helicopter.scale = 3;
   for (int n = 0; n < 3; ++n) {
     g.machine.mouse().setButtons(2);
     SteerHelicopter(so);
   }
-  EXPECT_EQ(so.heliScale, 2);
+  EXPECT_EQ(so.helicopter.scale, 2);
   g.machine.mouse().setButtons(3);
   SteerHelicopter(so);
-  EXPECT_EQ(so.heliScale, 2);
-  EXPECT_EQ(so.gunFiring, 1);
+  EXPECT_EQ(so.helicopter.scale, 2);
+  EXPECT_EQ(so.weapons.gunFiring, 1);
 }
 
 TEST(Helicopter, BoxAtTheTopEdgeLiesBelowTheScreen) {

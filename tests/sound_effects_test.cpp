@@ -153,7 +153,7 @@ TEST_F(SoundEffectsTest, TonesAndWaits) {
     rig.machine.noSound();
     takeEvents();
     rig.game.soundOn = c.soundOn;
-    so.missileStep = c.missileStep;
+    so.weapons.missileStep = c.missileStep;
     const uint64_t start = now();
     play(so, c.effect);
     // The waits are the durations, to the tick.
@@ -168,7 +168,7 @@ TEST_F(SoundEffectsTest, TonesAndWaits) {
 TEST_F(SoundEffectsTest, MissileWhistleFallsBetweenFramesUntilAnotherEffectStopsIt) {
   const uint64_t start = now();
   for (uint8_t step : {1, 2, 3}) {
-    so.missileStep = step;
+    so.weapons.missileStep = step;
     PlayMissileTone(so);  // one frame each
   }
   EXPECT_EQ(rig.machine.speaker().divisor(), divisorOf(5500));
@@ -212,7 +212,7 @@ TEST_F(SoundEffectsTest, BlastNoiseUsesTheFallingToneFromStepSixToFourteen) {
 }
 
 TEST_F(SoundEffectsTest, BlastNoiseWithSoundOffStopsTheSpeakerAndDoesNotWait) {
-  so.missileStep = 2;
+  so.weapons.missileStep = 2;
   PlayMissileTone(so);  // a whistle sounding
   rig.game.soundOn = 0;
   so.crashStep = 6;
@@ -224,7 +224,7 @@ TEST_F(SoundEffectsTest, BlastNoiseWithSoundOffStopsTheSpeakerAndDoesNotWait) {
 }
 
 TEST_F(SoundEffectsTest, QuietRandomToneLeavesTheWhistleSoundingForTheWait) {
-  so.missileStep = 2;
+  so.weapons.missileStep = 2;
   PlayMissileTone(so);  // 6,000 Hz
   uint16_t tone = 0, wait = 0;
   seekNoise([](uint16_t t, uint16_t w) { return t <= 18 && w > 0; }, tone, wait);
@@ -313,7 +313,7 @@ TEST_F(SoundWavTest, GunShotIsTwoMillisecondsOfTwoHundredHertz) {
 TEST_F(SoundWavTest, BombToneAtStepFourteenIsSilenceThenSixtyHertzForTwentyMilliseconds) {
   rig.host.sleepUntil(ticksFromMs(5));
   const uint64_t start = now();
-  so.missileStep = 14;
+  so.weapons.missileStep = 14;
   PlayBombTone(so);
   const std::vector<int16_t> wav = render();
   const Sounding span = soundingSpan(wav);
@@ -343,7 +343,7 @@ TEST_F(SoundWavTest, TargetHitWithSoundOffWaitsTwentyTwoMillisecondsInSilence) {
   rig.miniData();
   rig.game.zoneTargets[1] = {10, 40, 60, 80, 0};
   so.scrollRow = 0;
-  so.missileStep = 14;  // the step at which a bomb or missile can hit
+  so.weapons.missileStep = 14;  // the step at which a bomb or missile can hit
   struct Case {
     uint8_t soundOn;
     uint64_t minTicks, maxTicks;  // the hit's time on the clock
@@ -356,10 +356,10 @@ TEST_F(SoundWavTest, TargetHitWithSoundOffWaitsTwentyTwoMillisecondsInSilence) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "soundOn " << int{c.soundOn});
     rig.game.soundOn = c.soundOn;
-    so.targetDestroyed[1] = 0;
+    so.targets.destroyed[1] = 0;
     const uint64_t start = now();
     TestTargetHit(so, 30, 60);
-    ASSERT_EQ(so.targetDestroyed[1], 1) << "the target was hit";
+    ASSERT_EQ(so.targets.destroyed[1], 1) << "the target was hit";
     EXPECT_GE(now() - start, c.minTicks);
     EXPECT_LE(now() - start, c.maxTicks);
     const std::vector<int16_t> wav = render();

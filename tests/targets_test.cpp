@@ -66,16 +66,16 @@ TEST_F(TargetTest, ImpactOnAnEdgeMisses) {
   for (const auto& c : cases) {
     rig.clearFrame();
     Sortie& so = rig.so;
-    so.targetDestroyed.fill(0);
-    so.anyTargetDestroyed = 0;
-    so.targetBlastActive = 0;
-    so.lastTargetHit = 7;
+    so.targets.destroyed.fill(0);
+    so.targets.anyDestroyed = 0;
+    so.targets.blastActive = 0;
+    so.targets.lastHit = 7;
     rig.game.zoneTargets[1] = ZoneTarget{100, 500, 130, 520, 0};
     TestTargetHit(so, c.x, c.y);
-    EXPECT_EQ(so.targetDestroyed[1], c.hit ? 1 : 0) << c.x << "," << c.y;
-    EXPECT_EQ(so.anyTargetDestroyed, c.hit ? 1 : 0) << c.x << "," << c.y;
-    EXPECT_EQ(so.targetBlastActive, c.hit ? 1 : 0) << c.x << "," << c.y;
-    EXPECT_EQ(so.lastTargetHit, c.hit ? 1 : 7) << c.x << "," << c.y;
+    EXPECT_EQ(so.targets.destroyed[1], c.hit ? 1 : 0) << c.x << "," << c.y;
+    EXPECT_EQ(so.targets.anyDestroyed, c.hit ? 1 : 0) << c.x << "," << c.y;
+    EXPECT_EQ(so.targets.blastActive, c.hit ? 1 : 0) << c.x << "," << c.y;
+    EXPECT_EQ(so.targets.lastHit, c.hit ? 1 : 7) << c.x << "," << c.y;
     EXPECT_EQ(effectPixels() > 0, c.hit) << c.x << "," << c.y;
   }
 }
@@ -86,9 +86,9 @@ TEST_F(TargetTest, OverlappingTargetsTheLowerIndexIsHitEvenWhenAlreadyDestroyed)
   rig.game.zoneTargets[5] = ZoneTarget{110, 505, 140, 525, 0};
   for (int round = 1; round <= 2; ++round) {
     TestTargetHit(so, 120, 30);
-    EXPECT_EQ(so.targetDestroyed[3], 1) << round;
-    EXPECT_EQ(so.targetDestroyed[5], 0) << round;
-    EXPECT_EQ(so.lastTargetHit, 3) << round;
+    EXPECT_EQ(so.targets.destroyed[3], 1) << round;
+    EXPECT_EQ(so.targets.destroyed[5], 0) << round;
+    EXPECT_EQ(so.targets.lastHit, 3) << round;
   }
 }
 
@@ -97,7 +97,7 @@ TEST_F(TargetTest, AllZeroRecordIsNeverHit) {
   so.scrollRow = 0;
   for (int16_t x : {-1, 0, 1})
     for (int16_t y : {-1, 0, 1}) TestTargetHit(so, x, y);
-  EXPECT_EQ(so.anyTargetDestroyed, 0);
+  EXPECT_EQ(so.targets.anyDestroyed, 0);
 }
 
 TEST_F(TargetTest, SmokeOnlyWhileTheTargetsTopIsStrictlyInsideTheWindow) {
@@ -111,13 +111,13 @@ TEST_F(TargetTest, SmokeOnlyWhileTheTargetsTopIsStrictlyInsideTheWindow) {
     Sortie& so = rig.so;
     rig.game.zoneTargets[4] =
         ZoneTarget{100, static_cast<uint16_t>(so.scrollRow + c.topBelowScrollRow), 130, 700, 0};
-    so.targetDestroyed.fill(0);
-    so.targetDestroyed[4] = 1;
+    so.targets.destroyed.fill(0);
+    so.targets.destroyed[4] = 1;
     DrawSmokeOverTargets(so);
     EXPECT_EQ(rig.count(kSmoke) > 0, c.smoke) << c.topBelowScrollRow;
     // A target in view that is not destroyed gets none.
     rig.clearFrame();
-    so.targetDestroyed[4] = 0;
+    so.targets.destroyed[4] = 0;
     DrawSmokeOverTargets(so);
     EXPECT_EQ(rig.count(kSmoke), 0) << c.topBelowScrollRow;
   }

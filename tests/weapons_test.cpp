@@ -26,13 +26,13 @@ struct HitCase {
 TEST(WeaponHitTest, BoxBoundsAreExclusiveOnAllFourSides) {
   ObjectRig rig("weapons_bounds");
   Sortie& so = rig.so;
-  so.enemyOffset = at(50, 100);  // rows 51..59, columns 101..119 are inside
-  so.enemyRows = 10;
-  so.enemyCols = 20;
-  so.launcherLeft = 200;  // rows 51..59, columns 201..219
-  so.launcherTop = 50;
-  so.launcherRight = 220;
-  so.launcherBottom = 60;
+  so.enemy.offset = at(50, 100);  // rows 51..59, columns 101..119 are inside
+  so.enemy.rows = 10;
+  so.enemy.cols = 20;
+  so.launcher.left = 200;  // rows 51..59, columns 201..219
+  so.launcher.top = 50;
+  so.launcher.right = 220;
+  so.launcher.bottom = 60;
   const HitCase cases[] = {
       {"enemy top row", at(50, 110), WeaponHit::None},
       {"enemy bottom row", at(60, 110), WeaponHit::None},
@@ -49,10 +49,10 @@ TEST(WeaponHitTest, BoxBoundsAreExclusiveOnAllFourSides) {
   };
   for (const auto& c : cases) {
     so.blastSequence = 0;
-    so.launcherHit = 0;
+    so.launcher.hit = 0;
     EXPECT_EQ(WeaponHitAt(so, c.p, false), c.expected) << c.what;
     EXPECT_EQ(so.blastSequence, c.expected == WeaponHit::Enemy ? 1 : 0) << c.what;
-    EXPECT_EQ(so.launcherHit, c.expected == WeaponHit::Launcher ? 1 : 0) << c.what;
+    EXPECT_EQ(so.launcher.hit, c.expected == WeaponHit::Launcher ? 1 : 0) << c.what;
   }
 }
 
@@ -71,11 +71,11 @@ TEST(WeaponHitTest, EnemyBoxFromOffset32768OnReadsNegativeAndCannotBeHit) {
     for (const auto& c : cases) {
       ObjectRig rig("weapons_negative_box");
       Sortie& so = rig.so;
-      so.heliScale = 8;
-      so.enemyDepth = 4;  // within the gun's depth window
-      so.enemyOffset = c.enemyOffset;
-      so.enemyRows = 16;
-      so.enemyCols = 16;
+      so.helicopter.scale = 8;
+      so.enemy.depth = 4;  // within the gun's depth window
+      so.enemy.offset = c.enemyOffset;
+      so.enemy.rows = 16;
+      so.enemy.cols = 16;
       EXPECT_EQ(WeaponHitAt(so, c.p, gun), c.expected) << c.enemyOffset << " gun " << gun;
     }
   }
@@ -90,14 +90,14 @@ class GunTest : public ::testing::Test {
   GunTest() : rig("weapons_gun") {
     rig.sprite("bul1.vcx", 10, 4, 50);
     Sortie& so = rig.so;
-    so.heliScale = 10;
-    so.heliNegY = -100;
-    so.gunOrigin = at(100, 160);
-    so.gunFiring = 1;
-    so.bulletStep = 4;
-    so.enemyOffset = at(94, 150);
-    so.enemyRows = 4;
-    so.enemyCols = 20;
+    so.helicopter.scale = 10;
+    so.helicopter.negY = -100;
+    so.helicopter.gunOrigin = at(100, 160);
+    so.weapons.gunFiring = 1;
+    so.weapons.bulletStep = 4;
+    so.enemy.offset = at(94, 150);
+    so.enemy.rows = 4;
+    so.enemy.cols = 20;
   }
   ObjectRig rig;
 };
@@ -112,20 +112,20 @@ TEST_F(GunTest, HitsOnlyWithinItsDepthWindow) {
     Sortie& so = rig.so;
     rig.clearFrame();
     so.blastSequence = 0;
-    so.gunFiring = 1;
-    so.enemyDepth = static_cast<int16_t>(so.heliScale + c.fromHeliScale);
+    so.weapons.gunFiring = 1;
+    so.enemy.depth = static_cast<int16_t>(so.helicopter.scale + c.fromHeliScale);
     FireGunBurst(so);
     EXPECT_EQ(so.blastSequence, c.hit ? 1 : 0) << c.fromHeliScale;
     // A hit ends its band after the pixel that hit; the next band is still drawn.
     EXPECT_EQ(rig.count(50), c.hit ? 4 : 6) << c.fromHeliScale;
-    EXPECT_EQ(so.gunFiring, 0);
-    EXPECT_EQ(so.bulletStep, 4);
+    EXPECT_EQ(so.weapons.gunFiring, 0);
+    EXPECT_EQ(so.weapons.bulletStep, 4);
   }
 }
 
 TEST_F(GunTest, DrawsThreeColumnsRightOfTheMuzzleUpToTheScreenTop) {
   Sortie& so = rig.so;
-  so.enemyRows = 0;
+  so.enemy.rows = 0;
   FireGunBurst(so);
   for (int col : {160, 161, 162}) {
     EXPECT_EQ(rig.frame[at(96, col)], 50) << col;
@@ -133,7 +133,7 @@ TEST_F(GunTest, DrawsThreeColumnsRightOfTheMuzzleUpToTheScreenTop) {
   }
   // Band 2 lies 8 rows up: with the helicopter at 192 it is past the top bound and not written.
   rig.clearFrame();
-  so.heliNegY = 192;  // 4 + 192 < 200, 8 + 192 is not
+  so.helicopter.negY = 192;  // 4 + 192 < 200, 8 + 192 is not
   FireGunBurst(so);
   EXPECT_EQ(rig.count(50), 3);
 }
@@ -144,16 +144,16 @@ class RocketTest : public ::testing::Test {
  protected:
   RocketTest() : rig("weapons_rockets") {
     Sortie& so = rig.so;
-    so.heliScale = 8;
-    so.heliNegY = -150;
-    so.gunOrigin = 60000;
-    so.rocketsLive = 1;
+    so.helicopter.scale = 8;
+    so.helicopter.negY = -150;
+    so.helicopter.gunOrigin = 60000;
+    so.weapons.rocketsLive = 1;
   }
   // Frames until the salvo ends, from the current step.
   int salvoFrames() {
     int frames = 0;
-    rig.so.rocketsLive = 1;
-    while (rig.so.rocketsLive && frames < 100) {
+    rig.so.weapons.rocketsLive = 1;
+    while (rig.so.weapons.rocketsLive && frames < 100) {
       AdvanceRockets(rig.so);
       ++frames;
     }
@@ -170,8 +170,8 @@ TEST_F(RocketTest, StreakWidthShrinksAsTheSalvoClimbs) {
   const Case cases[] = {{4, 4}, {7, 4}, {8, 3}, {15, 3}, {16, 2}, {23, 2}, {24, 1}, {30, 1}};
   for (const auto& c : cases) {
     rig.clearFrame();
-    rig.so.rocketStep = c.step;
-    rig.so.rocketsLive = 1;
+    rig.so.weapons.rocketStep = c.step;
+    rig.so.weapons.rocketsLive = 1;
     AdvanceRockets(rig.so);
     for (uint8_t colour = 201; colour <= 208; ++colour)
       EXPECT_EQ(rig.count(colour), c.width) << int(c.step) << " colour " << int(colour);
@@ -179,16 +179,16 @@ TEST_F(RocketTest, StreakWidthShrinksAsTheSalvoClimbs) {
 }
 
 TEST_F(RocketTest, Step30IsTheLastAndTheCountGoesBackTo4) {
-  rig.so.rocketStep = 30;
+  rig.so.weapons.rocketStep = 30;
   AdvanceRockets(rig.so);
-  EXPECT_EQ(rig.so.rocketStep, 4);
-  EXPECT_EQ(rig.so.rocketsLive, 0);
+  EXPECT_EQ(rig.so.weapons.rocketStep, 4);
+  EXPECT_EQ(rig.so.weapons.rocketsLive, 0);
   EXPECT_EQ(salvoFrames(), 27);
 }
 
 TEST_F(RocketTest, StreaksAboveTheTopBoundAreNotWritten) {
-  rig.so.rocketStep = 10;
-  rig.so.heliNegY = 150;  // 10 x i + 150 < 200 for streaks 1 to 4 only
+  rig.so.weapons.rocketStep = 10;
+  rig.so.helicopter.negY = 150;  // 10 x i + 150 < 200 for streaks 1 to 4 only
   AdvanceRockets(rig.so);
   for (uint8_t colour = 201; colour <= 204; ++colour) EXPECT_EQ(rig.count(colour), 3);
   for (uint8_t colour = 205; colour <= 208; ++colour) EXPECT_EQ(rig.count(colour), 0);
@@ -196,18 +196,18 @@ TEST_F(RocketTest, StreaksAboveTheTopBoundAreNotWritten) {
 
 TEST_F(RocketTest, SalvoThatHitsEndsEarlyAndTheNextStartsWhereItStopped) {
   Sortie& so = rig.so;
-  so.rocketStep = 10;
-  so.gunOrigin = at(125, 160);
-  so.enemyOffset = at(70, 150);  // streak 1 starts at row 74, column 156; streak 5 on row 70
-  so.enemyRows = 20;
-  so.enemyCols = 20;
+  so.weapons.rocketStep = 10;
+  so.helicopter.gunOrigin = at(125, 160);
+  so.enemy.offset = at(70, 150);  // streak 1 starts at row 74, column 156; streak 5 on row 70
+  so.enemy.rows = 20;
+  so.enemy.cols = 20;
   AdvanceRockets(so);
   EXPECT_EQ(so.blastSequence, 1);
-  EXPECT_EQ(so.rocketsLive, 0);
-  EXPECT_EQ(so.rocketStep, 11);
+  EXPECT_EQ(so.weapons.rocketsLive, 0);
+  EXPECT_EQ(so.weapons.rocketStep, 11);
   EXPECT_EQ(rig.count(201), 1);  // the hit ends the streak
   EXPECT_EQ(rig.count(208), 3);  // streak 8 lies outside the box and is drawn whole
-  so.enemyRows = so.enemyCols = 0;
+  so.enemy.rows = so.enemy.cols = 0;
   EXPECT_EQ(salvoFrames(), 20);  // steps 11 to 30
 }
 
@@ -230,18 +230,18 @@ TEST_F(RocketTest, From21OnTheTestedPositionIs65536AboveTheUnwrappedOne) {
   for (const auto& c : cases) {
     rig.clearFrame();
     Sortie& so = rig.so;
-    so.launcherHit = 0;
-    so.heliNegY = 0;
-    so.rocketStep = c.step;
-    so.rocketsLive = 1;
-    so.gunOrigin = c.gunOrigin;
-    so.launcherTop = static_cast<uint16_t>(c.row - 3);
-    so.launcherBottom = static_cast<uint16_t>(c.row + 3);
-    so.launcherLeft = static_cast<uint16_t>(c.col - 3);
-    so.launcherRight = static_cast<uint16_t>(c.col + 3);
+    so.launcher.hit = 0;
+    so.helicopter.negY = 0;
+    so.weapons.rocketStep = c.step;
+    so.weapons.rocketsLive = 1;
+    so.helicopter.gunOrigin = c.gunOrigin;
+    so.launcher.top = static_cast<uint16_t>(c.row - 3);
+    so.launcher.bottom = static_cast<uint16_t>(c.row + 3);
+    so.launcher.left = static_cast<uint16_t>(c.col - 3);
+    so.launcher.right = static_cast<uint16_t>(c.col + 3);
     AdvanceRockets(so);
     EXPECT_EQ(rig.frame[at(c.row, c.col)], 201) << c.what;
-    EXPECT_EQ(so.launcherHit, c.hit ? 1 : 0) << c.what;
+    EXPECT_EQ(so.launcher.hit, c.hit ? 1 : 0) << c.what;
   }
 }
 
@@ -256,10 +256,10 @@ class MissileTest : public ::testing::Test {
     for (int n = 1; n <= 5; ++n) rig.sprite("orb12ex" + std::to_string(n) + ".vcx", 8, 8, 30);
     for (int n = 1; n <= 3; ++n) rig.sprite("smoke" + std::to_string(n) + ".vcx", 8, 8, 40);
     Sortie& so = rig.so;
-    so.missileLive = 1;
-    so.missileNegX = -100;  // released at column 100, row 150
-    so.missileNegY = -150;
-    so.heliNegY = -100;
+    so.weapons.missileLive = 1;
+    so.weapons.missileNegX = -100;  // released at column 100, row 150
+    so.weapons.missileNegY = -150;
+    so.helicopter.negY = -100;
     so.scrollRow = 500;
   }
   ObjectRig rig;
@@ -271,20 +271,20 @@ TEST_F(MissileTest, FallsAsM1ShrinkingWithItsStepThenShowsTheFourExplosionFrames
     uint8_t colour;  // which picture
     int16_t s;       // the step it is drawn with
   };
-  rig.so.heliScale = 2;
+  rig.so.helicopter.scale = 2;
   const Case cases[] = {{1, 11, 3},  {10, 11, 12}, {11, 12, 2},
                         {12, 13, 2}, {13, 14, 2},  {14, 15, 2}};
   for (const auto& c : cases) {
     rig.clearFrame();
-    rig.so.missileStep = c.step;
+    rig.so.weapons.missileStep = c.step;
     AdvanceMissile(rig.so);
     const long side = 24 / c.s;
     EXPECT_EQ(rig.count(c.colour), side * side) << int(c.step);
     // Band 1, column 1 shows at row MY - s - 1 - 5, column MX + 1 + 64.
     EXPECT_EQ(rig.frame[at(150 - c.s - 6, 165)], c.colour) << int(c.step);
   }
-  EXPECT_EQ(rig.so.missileStep, 1);
-  EXPECT_EQ(rig.so.missileLive, 0);
+  EXPECT_EQ(rig.so.weapons.missileStep, 1);
+  EXPECT_EQ(rig.so.weapons.missileLive, 0);
 }
 
 // The bomb released at row 160, column 100, at step 14 with s = 4: its last band and column
@@ -306,34 +306,34 @@ TEST_F(MissileTest, BombImpactIsTestedAtStep14DrawnOrNot) {
   for (const auto& c : cases) {
     rig.clearFrame();
     Sortie& so = rig.so;
-    so.heliScale = 4;
-    so.bombMode = 1;
-    so.missileLive = 1;
-    so.missileStep = c.step;
-    so.heliNegY = c.heliNegY;
-    so.missileNegY = -160;
-    so.targetDestroyed.fill(0);
-    so.anyTargetDestroyed = 0;
+    so.helicopter.scale = 4;
+    so.weapons.bombMode = 1;
+    so.weapons.missileLive = 1;
+    so.weapons.missileStep = c.step;
+    so.helicopter.negY = c.heliNegY;
+    so.weapons.missileNegY = -160;
+    so.targets.destroyed.fill(0);
+    so.targets.anyDestroyed = 0;
     rig.game.zoneTargets[1] = ZoneTarget{166, 511, 168, 513, 0};
     AdvanceMissile(so);
     // Band 1, column 1 shows at row 160 - 10 x step - 1 - 5, clear of the target's explosion.
     EXPECT_EQ(rig.frame[at(154 - 10 * c.step, 165)], c.drawn ? c.step + 1 : 0) << c.what;
-    EXPECT_EQ(so.targetDestroyed[1], c.hit ? 1 : 0) << c.what;
+    EXPECT_EQ(so.targets.destroyed[1], c.hit ? 1 : 0) << c.what;
     if (c.step == 14) {
-      EXPECT_EQ(so.missileStep, 1) << c.what;
-      EXPECT_EQ(so.missileLive, 0) << c.what;
-      EXPECT_EQ(so.bombMode, 0) << c.what;
+      EXPECT_EQ(so.weapons.missileStep, 1) << c.what;
+      EXPECT_EQ(so.weapons.missileLive, 0) << c.what;
+      EXPECT_EQ(so.weapons.bombMode, 0) << c.what;
     }
   }
 }
 
 TEST_F(MissileTest, BombRisesTenRowsPerStep) {
   Sortie& so = rig.so;
-  so.heliScale = 4;
-  so.bombMode = 1;
+  so.helicopter.scale = 4;
+  so.weapons.bombMode = 1;
   for (uint8_t step = 1; step <= 3; ++step) {
     rig.clearFrame();
-    so.missileStep = step;
+    so.weapons.missileStep = step;
     AdvanceMissile(so);
     // Band 1 of "m1.vcx" (s = step + 4) shows at row MY - 10 x step - 1 - 5.
     EXPECT_EQ(rig.frame[at(150 - 10 * step - 6, 165)], 11) << int(step);

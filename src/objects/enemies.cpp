@@ -55,34 +55,34 @@ void RunEnemyWaves(Sortie& so) {
   const int32_t b2 = wrapUint16(h - 450u);
   const int32_t tankRow = wrapUint16(h - 350u);
 
-  const int16_t t = so.enemyTravel;
+  const int16_t t = so.enemy.travel;
   const int16_t r = wrapInt16(r32);
   m.randomize();
   if (r32 % 50 == 0) {
-    so.enemyDrift = wrapInt16(so.enemyDrift + 2);
-    if (so.enemyDrift > 100) so.enemyDrift = wrapInt16(m.random(200));
+    so.enemy.drift = wrapInt16(so.enemy.drift + 2);
+    if (so.enemy.drift > 100) so.enemy.drift = wrapInt16(m.random(200));
   }
   if (r32 % 100 == 0) {
-    so.enemyDepthBias = wrapInt16(m.random(8));
-    so.enemyDepth = wrapInt16(m.random(8) + 2);
+    so.enemy.depthBias = wrapInt16(m.random(8));
+    so.enemy.depth = wrapInt16(m.random(8) + 2);
   }
-  const int16_t x0 = wrapInt16(so.enemyDrift - t);
-  const int16_t y0 = wrapInt16(so.enemyDrift - r);
+  const int16_t x0 = wrapInt16(so.enemy.drift - t);
+  const int16_t y0 = wrapInt16(so.enemy.drift - r);
 
   if (b1 < r32 && r32 < b2) {
-    DrawEnemyCraft(so, waveCraft(so.enemyWave), x0, wrapInt16(y0 + 30));
-    if (so.enemyWave == kFastWave) so.enemyTravel = wrapInt16(so.enemyTravel + 1);
+    DrawEnemyCraft(so, waveCraft(so.enemy.wave), x0, wrapInt16(y0 + 30));
+    if (so.enemy.wave == kFastWave) so.enemy.travel = wrapInt16(so.enemy.travel + 1);
   }
   if (100 <= r32 && r32 <= b1) {
-    so.enemyRowDrift = static_cast<uint8_t>(so.enemyRowDrift + 4);
-    if (so.enemyRowDrift > kRowDriftLimit) so.enemyRowDrift = 1;
+    so.enemy.rowDrift = static_cast<uint8_t>(so.enemy.rowDrift + 4);
+    if (so.enemy.rowDrift > kRowDriftLimit) so.enemy.rowDrift = 1;
     DrawEnemyCraft(so, "orb6.vcx", x0, wrapInt16(y0 + 30));
   }
   if (r32 >= tankRow) {
-    so.tankMode = 1;
+    so.enemy.tankMode = 1;
     DrawEnemyCraft(so, "tank1.vcx", x0, y0);
     DrawEnemyCraft(so, "tank1.vcx", wrapInt16(x0 + 40), wrapInt16(y0 + 20));
-    so.tankMode = 0;
+    so.enemy.tankMode = 0;
   }
 }
 
@@ -92,7 +92,7 @@ namespace {
 void noteEnemy(Sortie& so, const EnemyBox& b, int16_t s) {
   platform::HitBoxes& marks = so.hitBoxes;
   marks.enemyDrawn = true;
-  if (s == so.heliScale - 4 && marks.collisions < platform::HitBoxes::kMaxEnemies)
+  if (s == so.helicopter.scale - 4 && marks.collisions < platform::HitBoxes::kMaxEnemies)
     marks.collision[static_cast<size_t>(marks.collisions++)] = {b.cx, b.yB};
 }
 }  // namespace
@@ -102,8 +102,8 @@ void noteEnemy(Sortie& so, const EnemyBox& b, int16_t s) {
 // and from the enemyLastOffset of the previous drawing, which the drawing leaves unchanged.
 uint16_t DrawEnemyCraft(Sortie& so, std::string_view name, int16_t x, int16_t y) {
   Game& g = so.game;
-  if (so.tankMode && x > kTankColumnLimit) x = kTankColumnLimit;
-  const int16_t s = wrapInt16(so.enemyDepth + so.enemyDepthBias);
+  if (so.enemy.tankMode && x > kTankColumnLimit) x = kTankColumnLimit;
+  const int16_t s = wrapInt16(so.enemy.depth + so.enemy.depthBias);
   // The step is never below 2 in play; a smaller one is drawn with step 1 rather than divide by 0.
   const int16_t step = s < 1 ? int16_t{1} : s;
   OpenSpriteFile(so, name.substr(0, platform::kMaxFileName));
@@ -112,40 +112,41 @@ uint16_t DrawEnemyCraft(Sortie& so, std::string_view name, int16_t x, int16_t y)
   const int16_t cols = wrapInt16(w / step);
   const int16_t rows = wrapInt16(h / step);
 
-  const int32_t rowTerm = wrapInt16(y + so.frameCounter + so.enemyRowDrift);
-  const int32_t colTerm = wrapInt16(x + so.enemyColDrift);
-  so.enemyAnchor = wrapUint16(screenOffset(rowTerm + rows, colTerm + cols / 2));
-  so.enemyCols = wrapUint16(cols);
-  so.enemyRows = wrapUint16(rows);
+  const int32_t rowTerm = wrapInt16(y + so.frameCounter + so.enemy.rowDrift);
+  const int32_t colTerm = wrapInt16(x + so.enemy.colDrift);
+  so.enemy.anchor = wrapUint16(screenOffset(rowTerm + rows, colTerm + cols / 2));
+  so.enemy.cols = wrapUint16(cols);
+  so.enemy.rows = wrapUint16(rows);
 
-  SpriteVisit visit{0, 0, so.enemyLastOffset};
+  SpriteVisit visit{0, 0, so.enemy.lastOffset};
   streamSprite(
       so, so.sprite, step,
       [rowTerm, colTerm](int16_t i, int16_t j) { return screenOffset(rowTerm + i, colTerm + j); },
       visit);
-  so.enemyLastOffset = visit.offset;
+  so.enemy.lastOffset = visit.offset;
   CloseSpriteFile(so);
 
   // Marker dot below the centre column; its distance changes with the helicopter's frame.
-  const int16_t numerator =
-      wrapInt16(5 * so.heliFrameIndex + visit.band + so.enemyDepth + 5 * so.enemyDepthBias);
-  const int16_t down = wrapInt16(numerator / (so.enemyDepthBias + 1));
-  so.plot(wrapUint16(so.enemyLastOffset + screenOffset(down, -(visit.column / 2))), 255);
+  const int16_t numerator = wrapInt16(5 * so.helicopter.frameIndex + visit.band + so.enemy.depth +
+                                      5 * so.enemy.depthBias);
+  const int16_t down = wrapInt16(numerator / (so.enemy.depthBias + 1));
+  so.plot(wrapUint16(so.enemy.lastOffset + screenOffset(down, -(visit.column / 2))), 255);
 
-  if (so.enemyAnchor > 200) so.enemyTravel = wrapInt16(so.enemyTravel + 1);
+  if (so.enemy.anchor > 200) so.enemy.travel = wrapInt16(so.enemy.travel + 1);
 
-  const EnemyBox b = boxFrom(so.enemyLastOffset, cols, rows);
-  so.enemyOffset = wrapUint16(screenOffset(b.yT, b.xL));
+  const EnemyBox b = boxFrom(so.enemy.lastOffset, cols, rows);
+  so.enemy.offset = wrapUint16(screenOffset(b.yT, b.xL));
   noteEnemy(so, b, s);
 
-  if (s == so.heliScale - 4) {
+  if (s == so.helicopter.scale - 4) {
     // The square goes straight onto the screen, so it shows only until the frame is presented.
     g.machine.graph().rectangle(b.cx, b.cy, wrapInt16(b.xR - (b.xR - b.xL) / 2),
                                 wrapInt16(b.yB - (b.yB - b.yT) / 2));
     // Strictly inside: the bottom row and centre column read signed, the helicopter box unsigned.
-    if (InsideHelicopterBox(so, b.yB, b.cx)) LoseHelicopter(so, so.lostToCollision);
+    if (InsideHelicopterBox(so.helicopter, b.yB, b.cx))
+      LoseHelicopter(so.game, so.lostTo.collision);
   }
-  return so.enemyAnchor;
+  return so.enemy.anchor;
 }
 
 }  // namespace zx

@@ -60,14 +60,14 @@ void DrawClouds(Sortie& so, uint16_t s, int16_t a, int16_t b) {
   const uint16_t tc = wrapUint16(last % 320u - (width / s) / 2u);
   const int32_t left = last % 320u, top = last / 320u;
   noteHazard(so, {left, top, left + width / s - 1, top + so.sprite.height / s - 1}, {tc, tr});
-  if (InsideHelicopterBox(so, tr, tc)) LoseHelicopter(so, so.lostToArtillery);
+  if (InsideHelicopterBox(so.helicopter, tr, tc)) LoseHelicopter(so.game, so.lostTo.artillery);
 }
 
 void FireFlak(Sortie& so) {
   auto& m = so.game.machine;
   // Drawn in this order: the row term first, then the column term.
-  const int16_t r1 = wrapInt16(m.random(40) + so.missileNegX);
-  const int16_t r2 = wrapInt16(m.random(100) + so.missileNegY);
+  const int16_t r1 = wrapInt16(m.random(40) + so.weapons.missileNegX);
+  const int16_t r2 = wrapInt16(m.random(100) + so.weapons.missileNegY);
   // The burst grows over its nine frames: steps 4, 4, 3, 3, 2, 2, 1, 1, 1.
   uint16_t s = wrapUint16(so.flakStep / 2u);
   if (s < 1) s = 1;
@@ -96,7 +96,7 @@ void FireFlak(Sortie& so) {
     const uint16_t tr = wrapUint16(v - (height / s) / 2u);
     const int32_t right = visit.offset % 320u, top = visit.offset / 320u;
     noteHazard(so, {right - width / s + 1, top, right, top + height / s - 1}, {tc, tr});
-    if (InsideHelicopterBox(so, tr, tc)) LoseHelicopter(so, so.lostToFlak);
+    if (InsideHelicopterBox(so.helicopter, tr, tc)) LoseHelicopter(so.game, so.lostTo.flak);
   }
 
   so.flakStep = static_cast<uint8_t>(so.flakStep - 1u);
@@ -105,8 +105,8 @@ void FireFlak(Sortie& so) {
 
 void DrawGroundToAir(Sortie& so, int16_t s, int16_t b) {
   if (s < 1) s = 1;
-  const std::string name = so.launcherHit ? BlastFrameName(wrapInt16(so.launcherBlastStep + 2))
-                                          : std::string("grnd2air.vcx");
+  const std::string name = so.launcher.hit ? BlastFrameName(wrapInt16(so.launcher.blastStep + 2))
+                                           : std::string("grnd2air.vcx");
   OpenSpriteFile(so, name);
   const uint16_t width = so.sprite.width;
   const uint16_t height = so.sprite.height;
@@ -118,7 +118,7 @@ void DrawGroundToAir(Sortie& so, int16_t s, int16_t b) {
   CloseSpriteFile(so);
 
   if (!visitedAPixel(visit)) {
-    so.launcherLeft = so.launcherTop = so.launcherRight = so.launcherBottom = 0;
+    so.launcher.left = so.launcher.top = so.launcher.right = so.launcher.bottom = 0;
     return;
   }
   // The box, with signed 16-bit arithmetic and truncating division.
@@ -126,30 +126,30 @@ void DrawGroundToAir(Sortie& so, int16_t s, int16_t b) {
   const int16_t top = wrapInt16(wrapInt16(b + visit.column) / 320 + 100);
   const uint16_t drawnWidth = wrapUint16(width / wrapUint16(s));
   const uint16_t drawnHeight = wrapUint16(height / wrapUint16(s));
-  so.launcherLeft = wrapUint16(left);
-  so.launcherRight = wrapUint16(left + drawnWidth);
-  so.launcherTop = wrapUint16(top);
-  so.launcherBottom = wrapUint16(top + drawnHeight);
+  so.launcher.left = wrapUint16(left);
+  so.launcher.right = wrapUint16(left + drawnWidth);
+  so.launcher.top = wrapUint16(top);
+  so.launcher.bottom = wrapUint16(top + drawnHeight);
   so.hitBoxes.launcherDrawn = true;
   // Tested whichever picture was drawn, the missile or its explosion.
-  if (InsideHelicopterBox(so, top, left)) LoseHelicopter(so, so.lostToMissile);
+  if (InsideHelicopterBox(so.helicopter, top, left)) LoseHelicopter(so.game, so.lostTo.missile);
 }
 
 void DrawBlastSequence(Sortie& so, int16_t step) {
   OpenSpriteFile(so, BlastFrameName(step));
   if (so.game.heliLost) {
-    so.enemyOffset = wrapUint16(screenOffset(so.heliTop, so.heliLeft));
+    so.enemy.offset = wrapUint16(screenOffset(so.helicopter.top, so.helicopter.left));
   }
   // The blast is drawn at the enemy's own depth, recedes, comes back and then grows; it never
   // gets a step below 1.
   if (step <= 18) {
-    so.crashScale = static_cast<uint8_t>(so.enemyDepth + so.enemyDepthBias);
+    so.crashScale = static_cast<uint8_t>(so.enemy.depth + so.enemy.depthBias);
   } else if (step <= 24) {
     so.crashScale = static_cast<uint8_t>(so.crashScale - 1u);
   }
   if (so.crashScale == 0) so.crashScale = 1;
   // Bands go downwards and the whole picture sinks one row per step.
-  const int32_t origin = so.enemyOffset, sink = step;
+  const int32_t origin = so.enemy.offset, sink = step;
   SpriteVisit visit;
   streamSprite(
       so, so.sprite, wrapInt16(so.crashScale),

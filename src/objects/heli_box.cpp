@@ -7,18 +7,18 @@
 namespace zx {
 
 int16_t heliDrawnHeight(const Sortie& so) {
-  return wrapInt16(wrapInt16(so.heli.height) / so.heliScale);
+  return wrapInt16(wrapInt16(so.heliFrame.height) / so.helicopter.scale);
 }
 int16_t heliDrawnWidth(const Sortie& so) {
-  return wrapInt16(wrapInt16(so.heli.width) / so.heliScale);
+  return wrapInt16(wrapInt16(so.heliFrame.width) / so.helicopter.scale);
 }
 
-bool InsideHelicopterBox(const Sortie& so, int32_t row, int32_t column) {
-  return so.heliTop < row && row < so.heliBottom && so.heliLeft < column && column < so.heliRight;
+bool InsideHelicopterBox(const Helicopter& heli, int32_t row, int32_t column) {
+  return heli.top < row && row < heli.bottom && heli.left < column && column < heli.right;
 }
 
-void LoseHelicopter(Sortie& so, uint8_t& cause) {
-  so.game.heliLost = 1;
+void LoseHelicopter(Game& game, uint8_t& cause) {
+  game.heliLost = 1;
   cause = 1;
 }
 

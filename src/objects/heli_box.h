@@ -5,6 +5,8 @@
 
 namespace zx {
 
+struct Game;
+struct Helicopter;
 struct Sortie;
 
 // The drawn size of the helicopter at its current step.
@@ -13,8 +15,8 @@ int16_t heliDrawnWidth(const Sortie& so);
 
 // True when a point lies strictly inside the helicopter's box on both axes. The point is signed
 // and the box's words unsigned, so a negative point is never inside.
-bool InsideHelicopterBox(const Sortie& so, int32_t row, int32_t column);
+bool InsideHelicopterBox(const Helicopter& heli, int32_t row, int32_t column);
 // The helicopter is hit: it is lost, and `cause` names what hit it for the loss message.
-void LoseHelicopter(Sortie& so, uint8_t& cause);
+void LoseHelicopter(Game& game, uint8_t& cause);
 
 }  // namespace zx

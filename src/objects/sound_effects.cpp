@@ -44,22 +44,22 @@ void PlayBombTone(Sortie& so) {
   Game& g = so.game;
   auto& m = g.machine;
   // 1,300 Hz at step 1 down to 400 Hz at step 10; 0 Hz (no change) at step 14.
-  if (g.soundOn) m.sound(wrapUint16(1400 - 100 * so.missileStep));
+  if (g.soundOn) m.sound(wrapUint16(1400 - 100 * so.weapons.missileStep));
   m.delay(kShortWaitMs);
   m.noSound();
-  if (so.missileStep > 10) impactTone(g, so.missileStep);
+  if (so.weapons.missileStep > 10) impactTone(g, so.weapons.missileStep);
 }
 
 void PlayMissileTone(Sortie& so) {
   Game& g = so.game;
   auto& m = g.machine;
   // 6,500 Hz at step 1 down to 2,000 Hz at step 10; 0 Hz (no change) at step 14.
-  if (g.soundOn) m.sound(wrapUint16(7000 - 500 * so.missileStep));
+  if (g.soundOn) m.sound(wrapUint16(7000 - 500 * so.weapons.missileStep));
   m.delay(kShortWaitMs);
   // In flight the whistle keeps sounding between frames, until another effect stops it.
-  if (so.missileStep <= 10) return;
+  if (so.weapons.missileStep <= 10) return;
   m.noSound();
-  impactTone(g, so.missileStep);
+  impactTone(g, so.weapons.missileStep);
 }
 
 void PlayBlastNoise(Sortie& so) {

@@ -58,14 +58,14 @@ void TestTargetHit(Sortie& so, int16_t x, int16_t y) {
     const bool cols = static_cast<int32_t>(t.left) < x && x < static_cast<int32_t>(t.right);
     if (!rows || !cols) continue;
     PlayBombTone(so);  // checks the sound switch itself
-    so.anyTargetDestroyed = 1;
-    so.targetDestroyed[k] = 1;
+    so.targets.anyDestroyed = 1;
+    so.targets.destroyed[k] = 1;
     DrawTargetSmoke(so, wrapInt16(m.random(3)), t);
     m.randomize();
     DrawTargetBlast(so, wrapInt16(m.random(3) + 1), t);
     PlayBlastNoise(so);
-    so.lastTargetHit = k;
-    so.targetBlastActive = 1;
+    so.targets.lastHit = k;
+    so.targets.blastActive = 1;
     return;  // only the first target containing the point is hit
   }
 }
@@ -81,7 +81,7 @@ void DrawTargetSmoke(Sortie& so, int16_t n, ZoneTarget target) {
 void DrawSmokeOverTargets(Sortie& so) {
   Game& g = so.game;
   for (int k = 1; k <= kZoneTargetCount; ++k) {
-    if (!so.targetDestroyed[k]) continue;
+    if (!so.targets.destroyed[k]) continue;
     const ZoneTarget t = g.zoneTargets[k];
     const int32_t top = t.top;
     if (so.scrollRow < top && top < so.scrollRow + kSmokeWindowRows)

@@ -35,15 +35,15 @@ WeaponHit WeaponHitAt(Sortie& so, int32_t p, bool gun) {
   // the top edge (negative p) gives a row or column far outside every box.
   const int32_t tr = wrapUint16(p / 320);
   const int32_t tc = wrapUint16(p % 320);
-  const int16_t box = wrapInt16(so.enemyOffset);  // 32,768 and up read negative
+  const int16_t box = wrapInt16(so.enemy.offset);  // 32,768 and up read negative
   const int32_t ey = box / 320;
   const int32_t ex = box % 320;
-  const int32_t rows = wrapInt16(so.enemyRows);
-  const int32_t cols = wrapInt16(so.enemyCols);
+  const int32_t rows = wrapInt16(so.enemy.rows);
+  const int32_t cols = wrapInt16(so.enemy.cols);
   bool enemy = ey < tr && tr < ey + rows && ex < tc && tc < ex + cols;
   if (gun) {
-    const int32_t s = so.enemyDepth + so.enemyDepthBias;
-    enemy = enemy && so.heliScale - 6 < s && s < so.heliScale - 2;
+    const int32_t s = so.enemy.depth + so.enemy.depthBias;
+    enemy = enemy && so.helicopter.scale - 6 < s && s < so.helicopter.scale - 2;
   }
   if (enemy) {
     so.blastSequence = 1;
@@ -51,9 +51,9 @@ WeaponHit WeaponHitAt(Sortie& so, int32_t p, bool gun) {
   }
   const auto row = wrapUint16(tr);
   const auto col = wrapUint16(tc);
-  if (so.launcherTop < row && row < so.launcherBottom && so.launcherLeft < col &&
-      col < so.launcherRight) {
-    so.launcherHit = 1;
+  if (so.launcher.top < row && row < so.launcher.bottom && so.launcher.left < col &&
+      col < so.launcher.right) {
+    so.launcher.hit = 1;
     return WeaponHit::Launcher;
   }
   return WeaponHit::None;
@@ -71,24 +71,24 @@ void FireGunBurst(Sortie& so) {
     readBand(so, so.sprite, bandBytes);
     for (int32_t j = 8; j <= 10; ++j) {
       const uint8_t p = so.rowBuffer[static_cast<size_t>(j - 1)];
-      if (p == 0 || so.bulletStep * i + so.heliNegY >= 200 - hH) continue;
+      if (p == 0 || so.weapons.bulletStep * i + so.helicopter.negY >= 200 - hH) continue;
       // The pixel goes j - 8 columns right of the tracer's line; the tested position lies as
       // many columns to its left, the whole bracket taken as a signed 16-bit value.
-      const int32_t rise = screenOffset(so.bulletStep * i);
-      so.plot(wrapUint16(so.gunOrigin - rise + (j - 8)), p);
-      const int32_t tested = so.gunOrigin - wrapInt16(rise + j - 8);
+      const int32_t rise = screenOffset(so.weapons.bulletStep * i);
+      so.plot(wrapUint16(so.helicopter.gunOrigin - rise + (j - 8)), p);
+      const int32_t tested = so.helicopter.gunOrigin - wrapInt16(rise + j - 8);
       if (WeaponHitAt(so, tested, true) != WeaponHit::None) break;
     }
   }
   CloseSpriteFile(so);
   if (soundOn(so)) PlayShotTone(so);
-  so.bulletStep = kBulletStep;
-  so.gunFiring = 0;
+  so.weapons.bulletStep = kBulletStep;
+  so.weapons.gunFiring = 0;
 }
 
 void AdvanceRockets(Sortie& so) {
   const int32_t hH = heliDrawnHeight(so);
-  const int32_t step = so.rocketStep;
+  const int32_t step = so.weapons.rocketStep;
   // From step 21 on 1,600 x step no longer fits 16 bits: the tested position is then 65,536
   // above the unwrapped one, as the 16-bit product was on the PC.
   const int32_t rise = wrapInt16(1600 * step);
@@ -96,24 +96,25 @@ void AdvanceRockets(Sortie& so) {
   for (int32_t i = 1; i <= 8; ++i) {
     const auto colour = static_cast<uint8_t>(200 + i);
     for (int32_t k = n; k >= 1; --k) {
-      if (step * i + so.heliNegY >= 200 - hH) continue;
-      const int32_t pos =
-          static_cast<int32_t>(so.gunOrigin) - wrapInt16(k + i) - wrapInt16(screenOffset(i)) - rise;
+      if (step * i + so.helicopter.negY >= 200 - hH) continue;
+      const int32_t pos = static_cast<int32_t>(so.helicopter.gunOrigin) - wrapInt16(k + i) -
+                          wrapInt16(screenOffset(i)) - rise;
       so.plot(wrapUint16(pos), colour);
       platform::HitBoxes& marks = so.hitBoxes;
       if (marks.rocketPoints < platform::HitBoxes::kMaxRocketPoints)
         marks.rocket[static_cast<size_t>(marks.rocketPoints++)] = {wrapUint16(pos % 320),
                                                                    wrapUint16(pos / 320)};
       const WeaponHit hit = WeaponHitAt(so, pos, false);
-      if (hit == WeaponHit::Enemy) so.rocketsLive = 0;  // the remaining streaks are still drawn
+      if (hit == WeaponHit::Enemy)
+        so.weapons.rocketsLive = 0;  // the remaining streaks are still drawn
       if (hit != WeaponHit::None) break;
     }
   }
   if (soundOn(so)) PlayShotTone(so);
-  so.rocketStep = static_cast<uint8_t>(so.rocketStep + 1);
-  if (so.rocketStep > kLastRocketStep) {
-    so.rocketStep = kFirstRocketStep;
-    so.rocketsLive = 0;
+  so.weapons.rocketStep = static_cast<uint8_t>(so.weapons.rocketStep + 1);
+  if (so.weapons.rocketStep > kLastRocketStep) {
+    so.weapons.rocketStep = kFirstRocketStep;
+    so.weapons.rocketsLive = 0;
   }
 }
 
@@ -121,21 +122,21 @@ void AdvanceRockets(Sortie& so) {
 // has fewer rows or columns than the step, the impact is still tested: at the position the
 // drawing's last band and column (H div s, W div s) give, whether or not it was visited.
 void AdvanceMissile(Sortie& so) {
-  const uint8_t ms = so.missileStep;
+  const uint8_t ms = so.weapons.missileStep;
   const bool flying = ms <= kFlightSteps;
   const std::string_view name =
       flying ? std::string_view("m1.vcx")
              : kExplosionFrames[static_cast<size_t>(ms >= kImpactStep ? 3 : ms - kFlightSteps - 1)];
-  int32_t s = flying ? ms + so.heliScale : so.heliScale;
+  int32_t s = flying ? ms + so.helicopter.scale : so.helicopter.scale;
   if (s < 1) s = 1;
   OpenSpriteFile(so, name);
   const int32_t w = wrapInt16(so.sprite.width);
   const int32_t h = wrapInt16(so.sprite.height);
-  const int32_t base = 64000 - screenOffset(so.missileNegY, so.missileNegX) -
-                       screenOffset(so.bombMode ? 10 * ms : s);
+  const int32_t base = 64000 - screenOffset(so.weapons.missileNegY, so.weapons.missileNegX) -
+                       screenOffset(so.weapons.bombMode ? 10 * ms : s);
   auto dest = [base](int32_t i, int32_t j) { return base - screenOffset(i, -j); };
   SpriteVisit visit;
-  const bool drawn = !so.bombMode || 10 * ms + so.heliNegY < 200 - h / s;
+  const bool drawn = !so.weapons.bombMode || 10 * ms + so.helicopter.negY < 200 - h / s;
   if (drawn) streamSprite(so, so.sprite, wrapInt16(s), dest, visit);
 
   if (ms == kImpactStep) {
@@ -148,16 +149,16 @@ void AdvanceMissile(Sortie& so) {
   }
   CloseSpriteFile(so);
   if (soundOn(so)) {
-    if (so.bombMode)
+    if (so.weapons.bombMode)
       PlayBombTone(so);
     else
       PlayMissileTone(so);
   }
-  so.missileStep = static_cast<uint8_t>(so.missileStep + 1);
-  if (so.missileStep > kImpactStep) {
-    so.missileStep = 1;
-    so.missileLive = 0;
-    so.bombMode = 0;
+  so.weapons.missileStep = static_cast<uint8_t>(so.weapons.missileStep + 1);
+  if (so.weapons.missileStep > kImpactStep) {
+    so.weapons.missileStep = 1;
+    so.weapons.missileLive = 0;
+    so.weapons.bombMode = 0;
   }
 }
 

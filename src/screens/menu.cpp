@@ -115,16 +115,15 @@ int16_t ShowMenu(Game& game, std::string_view line) {
   return result;
 }
 
-void ShowLossMessage(Sortie& so) {
-  Game& game = so.game;
+void ShowLossMessage(Game& game, LossCauses& lostTo) {
   // Tested in this order, each replacing the one before: the last cause set names the loss.
-  if (so.lostToMissile) game.lossMessage = "Toasted by a ground to air missle";
-  if (so.lostToFlak) game.lossMessage = "Creamed by anti-aircraft fire";
-  if (so.lostToCollision) game.lossMessage = "Demolished in a mid air collision";
-  if (so.lostToArtillery) game.lossMessage = "Taken out by artillery fire";
+  if (lostTo.missile) game.lossMessage = "Toasted by a ground to air missle";
+  if (lostTo.flak) game.lossMessage = "Creamed by anti-aircraft fire";
+  if (lostTo.collision) game.lossMessage = "Demolished in a mid air collision";
+  if (lostTo.artillery) game.lossMessage = "Taken out by artillery fire";
   game.keyboard.remove();
   ShowMenu(game, game.lossMessage);
-  so.lostToMissile = so.lostToFlak = so.lostToCollision = so.lostToArtillery = 0;
+  lostTo.missile = lostTo.flak = lostTo.collision = lostTo.artillery = 0;
 }
 
 }  // namespace zx

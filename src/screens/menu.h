@@ -7,12 +7,12 @@
 namespace zx {
 
 struct Game;
-struct Sortie;
+struct LossCauses;
 
 // Shows the menu with `line` as the loss line (drawn only while the helicopter is lost) and waits
 // for a choice; 1 when the player chose Quit, 0 otherwise.
 int16_t ShowMenu(Game& game, std::string_view line);
 // After a loss: names the cause, shows the menu and clears the causes.
-void ShowLossMessage(Sortie& so);
+void ShowLossMessage(Game& game, LossCauses& lostTo);
 
 }  // namespace zx

@@ -23,28 +23,29 @@ constexpr std::array<std::string_view, 5> kHeliFrames = {"", "orbc62.vcx", "cop1
 
 void TakeoffStep(Sortie& so) {
   Game& g = so.game;
-  const int16_t a = so.takeoffZoom;
+  const int16_t a = so.helicopter.takeoffZoom;
   // The take-off picture is mirrored: bands go upwards, columns leftwards.
   SpriteVisit visit;
   streamSprite(
-      so, so.heli, a, [a](int16_t i, int16_t j) { return 31980 - screenOffset(i, j) - 4 * a; },
+      so, so.heliFrame, a, [a](int16_t i, int16_t j) { return 31980 - screenOffset(i, j) - 4 * a; },
       visit);
   if (so.frameCounter > 5) {
-    so.takeoffZoom =
-        static_cast<uint8_t>(so.takeoffClimbing ? so.takeoffZoom + 1 : so.takeoffZoom - 1);
+    so.helicopter.takeoffZoom =
+        static_cast<uint8_t>(so.helicopter.takeoffClimbing ? so.helicopter.takeoffZoom + 1
+                                                           : so.helicopter.takeoffZoom - 1);
     so.scrollRow += 1;
   }
-  if (so.frameCounter > 25) so.takeoffClimbing = 1;
-  if (so.takeoffZoom > 26) {
-    so.takeoffZoom = 1;
-    so.takeoffPhase = 0;
-    so.heliScale = 8;
+  if (so.frameCounter > 25) so.helicopter.takeoffClimbing = 1;
+  if (so.helicopter.takeoffZoom > 26) {
+    so.helicopter.takeoffZoom = 1;
+    so.helicopter.takeoffPhase = 0;
+    so.helicopter.scale = 8;
     g.mouseX = 100;
     g.mouseY = 100;
     FollowSteeringWithMouse(g);
-    if (so.firstTakeoff) {
+    if (so.helicopter.firstTakeoff) {
       ShowTitlePicture(g);
-      so.firstTakeoff = 0;
+      so.helicopter.firstTakeoff = 0;
     }
     g.keyboard.install();
   }
@@ -52,37 +53,38 @@ void TakeoffStep(Sortie& so) {
 
 void AnimateAndDrawHelicopter(Sortie& so) {
   Game& g = so.game;
-  so.heliFrameIndex = static_cast<uint8_t>(so.heliFrameIndex + 1);
-  const size_t index = so.heliFrameIndex < kHeliFrames.size() ? so.heliFrameIndex : 1;
+  so.helicopter.frameIndex = static_cast<uint8_t>(so.helicopter.frameIndex + 1);
+  const size_t index = so.helicopter.frameIndex < kHeliFrames.size() ? so.helicopter.frameIndex : 1;
   OpenHeliFrameFile(so, kHeliFrames[index], true);
-  if (so.heliFrameIndex >= 4) so.heliFrameIndex = 1;
+  if (so.helicopter.frameIndex >= 4) so.helicopter.frameIndex = 1;
 
   const int32_t hH = heliDrawnHeight(so);
   const int32_t hW = heliDrawnWidth(so);
-  const int32_t negY320 = wrapInt16(screenOffset(so.heliNegY));  // a signed 16-bit product
-  so.gunOrigin = wrapUint16(64000 - screenOffset(hH, -(hW / 2)) - negY320 - so.heliNegX);
+  const int32_t negY320 = wrapInt16(screenOffset(so.helicopter.negY));  // a signed 16-bit product
+  so.helicopter.gunOrigin =
+      wrapUint16(64000 - screenOffset(hH, -(hW / 2)) - negY320 - so.helicopter.negX);
 
-  if (!g.heliLost && !so.takeoffPhase) {
-    SpriteVisit visit{0, 0, so.heliLastOffset};
-    const int32_t negX = so.heliNegX, negY = so.heliNegY;
+  if (!g.heliLost && !so.helicopter.takeoffPhase) {
+    SpriteVisit visit{0, 0, so.helicopter.lastOffset};
+    const int32_t negX = so.helicopter.negX, negY = so.helicopter.negY;
     streamSprite(
-        so, so.heli, so.heliScale,
+        so, so.heliFrame, so.helicopter.scale,
         [negX, negY](int16_t i, int16_t j) {
           return 64000 - screenOffset(i, -j) - screenOffset(negY, negX);
         },
         visit);
-    so.heliLastOffset = visit.offset;
+    so.helicopter.lastOffset = visit.offset;
   }
-  const uint16_t last = so.heliLastOffset;
-  so.heliRight = wrapUint16(last % 320u);
-  so.heliTop = wrapUint16(last / 320u);
-  so.heliLeft = wrapUint16(so.heliRight - hW);
-  so.heliBottom = wrapUint16(so.heliTop + hH);
+  const uint16_t last = so.helicopter.lastOffset;
+  so.helicopter.right = wrapUint16(last % 320u);
+  so.helicopter.top = wrapUint16(last / 320u);
+  so.helicopter.left = wrapUint16(so.helicopter.right - hW);
+  so.helicopter.bottom = wrapUint16(so.helicopter.top + hH);
 }
 
 void SteerHelicopter(Sortie& so) {
   Game& g = so.game;
-  ReadMouse(g.machine, so.mouseButtons, g.mouseX, g.mouseY);
+  ReadMouse(g.machine, so.helicopter.mouseButtons, g.mouseX, g.mouseY);
   g.mouseX = wrapInt16(g.mouseX / 4);
   g.mouseY = wrapInt16(g.mouseY / 2);
   const int16_t hW = heliDrawnWidth(so);
@@ -91,15 +93,17 @@ void SteerHelicopter(Sortie& so) {
   if (g.mouseY > 200) g.mouseY = 200;
   if (g.mouseY < hH + 1) g.mouseY = wrapInt16(hH + 1);
   if (g.mouseX < -65) g.mouseX = -65;
-  if (so.mouseButtons == 1 && so.heliScale < 34) so.heliScale = wrapInt16(so.heliScale + 1);
-  if (so.mouseButtons == 2 && so.heliScale > 2) so.heliScale = wrapInt16(so.heliScale - 1);
-  so.heliNegX = wrapInt16(-g.mouseX);
-  so.heliNegY = wrapInt16(-g.mouseY);
+  if (so.helicopter.mouseButtons == 1 && so.helicopter.scale < 34)
+    so.helicopter.scale = wrapInt16(so.helicopter.scale + 1);
+  if (so.helicopter.mouseButtons == 2 && so.helicopter.scale > 2)
+    so.helicopter.scale = wrapInt16(so.helicopter.scale - 1);
+  so.helicopter.negX = wrapInt16(-g.mouseX);
+  so.helicopter.negY = wrapInt16(-g.mouseY);
   const int16_t newH = heliDrawnHeight(so);
   if (g.mouseY > 1 && g.mouseY < 20) so.scrollRow += 1;
   if (g.mouseY < 200) so.scrollRow -= 1;
-  if (so.heliNegY > newH - 30) so.scrollRow += 1;
-  if (so.mouseButtons == 3) so.gunFiring = 1;
+  if (so.helicopter.negY > newH - 30) so.scrollRow += 1;
+  if (so.helicopter.mouseButtons == 3) so.weapons.gunFiring = 1;
 }
 
 void FollowSteeringWithMouse(Game& game) {

@@ -31,12 +31,12 @@ void RunKeyCommands(Sortie& so) {
     else
       k.escapeKey = 0;
   }
-  if (k.enterKey) so.rocketsLive = 1;
+  if (k.enterKey) so.weapons.rocketsLive = 1;
   if (k.spaceKey) {
-    so.missileNegX = so.heliNegX;
-    so.missileNegY = so.heliNegY;
-    so.missileLive = 1;
-    so.bombMode = 1;
+    so.weapons.missileNegX = so.helicopter.negX;
+    so.weapons.missileNegY = so.helicopter.negY;
+    so.weapons.missileLive = 1;
+    so.weapons.bombMode = 1;
   }
   if (k.plusKey) {
     so.scrollSpeed = wrapInt16(so.scrollSpeed + 1);
@@ -56,28 +56,28 @@ void RunKeyCommands(Sortie& so) {
   if (pad[6][kKeypad]) {
     g.mouseX = wrapInt16(g.mouseX + kSteerStep);
     FollowSteeringWithMouse(g);
-    so.heliNegX = wrapInt16(-g.mouseX);
+    so.helicopter.negX = wrapInt16(-g.mouseX);
   }
   if (pad[4][kKeypad]) {
     g.mouseX = wrapInt16(g.mouseX - kSteerStep);
     FollowSteeringWithMouse(g);
-    so.heliNegX = wrapInt16(-g.mouseX);
+    so.helicopter.negX = wrapInt16(-g.mouseX);
   }
   if (pad[2][kKeypad]) {
     g.mouseY = wrapInt16(g.mouseY + kSteerStep);
-    so.heliNegY = wrapInt16(-g.mouseY);
+    so.helicopter.negY = wrapInt16(-g.mouseY);
     FollowSteeringWithMouse(g);
   }
   if (pad[8][kKeypad]) {
     g.mouseY = wrapInt16(g.mouseY - kSteerStep);
-    so.heliNegY = wrapInt16(-g.mouseY);
+    so.helicopter.negY = wrapInt16(-g.mouseY);
     FollowSteeringWithMouse(g);
   }
   if (pad[1][kKeypad]) {
     // A missile keeps bombMode as it was: with Space in the same frame it is a bomb.
-    so.missileLive = 1;
-    so.missileNegX = so.heliNegX;
-    so.missileNegY = so.heliNegY;
+    so.weapons.missileLive = 1;
+    so.weapons.missileNegX = so.helicopter.negX;
+    so.weapons.missileNegY = so.helicopter.negY;
   }
 }
 

@@ -40,10 +40,10 @@ uint32_t terrainOffset(int32_t row) {
 
 void advanceCounters(Sortie& so) {
   so.frameCounter = wrapInt16(so.frameCounter + 1);
-  if (so.frameNumber % 10 == 0) so.enemyTravel = wrapInt16(so.enemyTravel + 1);
+  if (so.frameNumber % 10 == 0) so.enemy.travel = wrapInt16(so.enemy.travel + 1);
   // The craft's drawings push the travel on as well: it goes back to 1 in every frame.
-  if (so.enemyTravel > 200) so.enemyTravel = 1;
-  so.launcherTravel = wrapInt16(so.launcherTravel + 1);
+  if (so.enemy.travel > 200) so.enemy.travel = 1;
+  so.launcher.travel = wrapInt16(so.launcher.travel + 1);
   so.frameNumber = wrapInt16(so.frameNumber + 1);
   if (so.frameNumber > static_cast<int32_t>(terrainHeight(so))) so.frameNumber = 1;
 }
@@ -58,43 +58,43 @@ void readTerrainWindow(Sortie& so) {
 }
 
 void drawTargetBlastAgain(Sortie& so) {
-  DrawTargetBlast(so, so.targetBlastFrame, so.game.zoneTargets[so.lastTargetHit]);
+  DrawTargetBlast(so, so.targets.blastFrame, so.game.zoneTargets[so.targets.lastHit]);
 }
 
 // Smoke over every destroyed target in view, and every 100 frames the last target's explosion.
 void smokeOverDestroyedTargets(Sortie& so) {
-  if (!so.anyTargetDestroyed) return;
+  if (!so.targets.anyDestroyed) return;
   DrawSmokeOverTargets(so);
   if (so.frameNumber % 100 == 0) {
     drawTargetBlastAgain(so);
     PlayBlastNoise(so);
     drawTargetBlastAgain(so);
   }
-  so.targetBlastFrame = static_cast<uint8_t>(so.targetBlastFrame + 1);
-  if (so.targetBlastFrame > 3) so.targetBlastFrame = 1;
+  so.targets.blastFrame = static_cast<uint8_t>(so.targets.blastFrame + 1);
+  if (so.targets.blastFrame > 3) so.targets.blastFrame = 1;
 }
 
 // The explosion of a target just hit, three frames long.
 void explodeHitTarget(Sortie& so) {
-  if (!so.targetBlastActive) return;
+  if (!so.targets.blastActive) return;
   drawTargetBlastAgain(so);
-  so.targetBlastFrame = static_cast<uint8_t>(so.targetBlastFrame + 1);
-  if (so.targetBlastFrame > 3) so.targetBlastActive = 0;
+  so.targets.blastFrame = static_cast<uint8_t>(so.targets.blastFrame + 1);
+  if (so.targets.blastFrame > 3) so.targets.blastActive = 0;
   PlayBlastNoise(so);
 }
 
 // The enemy is drawn before the helicopter when its step is not smaller (it is farther away),
 // after it otherwise; never during a blast sequence.
 bool enemyIsFar(const Sortie& so) {
-  return so.enemyDepth + so.enemyDepthBias >= so.heliScale;
+  return so.enemy.depth + so.enemy.depthBias >= so.helicopter.scale;
 }
 
 // Clouds drifting over the first stretch of the flight, 1 < R < 600.
 void driftCloudsLow(Sortie& so) {
   const int32_t r = so.scrollRow;
   if (!(r > 1 && r < 600)) return;
-  if (so.frameCounter == 200) so.launcherTravel = wrapInt16(so.launcherTravel + 2);
-  if (so.launcherTravel > 320) so.launcherTravel = 1;
+  if (so.frameCounter == 200) so.launcher.travel = wrapInt16(so.launcher.travel + 2);
+  if (so.launcher.travel > 320) so.launcher.travel = 1;
   if (so.frameCounter >= 320) so.frameCounter = 1;
   so.artilleryLive = 0;
   DrawClouds(so, 6, so.frameCounter, wrapInt16(r));
@@ -105,22 +105,22 @@ void driftCloudsHigh(Sortie& so) {
   const int32_t r = so.scrollRow;
   if (!(r > 600 && r < 1200)) return;
   if (so.frameCounter == 200)
-    so.launcherTravel = wrapInt16(so.launcherTravel + so.game.machine.random(20));
-  if (so.launcherTravel > 200) so.launcherTravel = 1;
+    so.launcher.travel = wrapInt16(so.launcher.travel + so.game.machine.random(20));
+  if (so.launcher.travel > 200) so.launcher.travel = 1;
   if (so.frameCounter == 320) so.frameCounter = 1;
   DrawClouds(so, 8, so.frameCounter, wrapInt16(r));
 }
 
 void runLauncher(Sortie& so) {
   const uint16_t h = terrainHeight(so);
-  if (so.launcherHit) so.launcherBlastStep = static_cast<uint8_t>(so.launcherBlastStep + 1);
+  if (so.launcher.hit) so.launcher.blastStep = static_cast<uint8_t>(so.launcher.blastStep + 1);
   const uint16_t lo = wrapUint16(h / 4u);
   if (!so.game.heliLost && inWindow(so.scrollRow, lo, wrapUint16(lo + 200u))) {
-    if (so.launcherBlastStep < 3)
-      DrawGroundToAir(so, wrapInt16(so.heliScale - 2), wrapInt16(10 * so.launcherTravel));
-    if (so.launcherBlastStep > 20) {
-      so.launcherHit = 0;
-      so.launcherBlastStep = 1;
+    if (so.launcher.blastStep < 3)
+      DrawGroundToAir(so, wrapInt16(so.helicopter.scale - 2), wrapInt16(10 * so.launcher.travel));
+    if (so.launcher.blastStep > 20) {
+      so.launcher.hit = 0;
+      so.launcher.blastStep = 1;
     }
   }
 }
@@ -146,7 +146,7 @@ void artilleryPuffs(Sortie& so, const int32_t (&terms)[3][2], const int32_t (&ba
 // Artillery around the helicopter, 100 < R < 150.
 void artilleryNearHelicopter(Sortie& so) {
   if (!(so.scrollRow > 100 && so.scrollRow < 150)) return;
-  artilleryPuffs(so, {{0, 0}, {0, 0}, {0, 0}}, {so.heliNegY, so.heliNegX});
+  artilleryPuffs(so, {{0, 0}, {0, 0}, {0, 0}}, {so.helicopter.negY, so.helicopter.negX});
 }
 
 // The barrage at fixed places, H div 2 - 300 < R < H div 2 - 100.
@@ -163,24 +163,24 @@ void runBlastSequence(Sortie& so) {
   DrawBlastSequence(so, so.crashStep);
   so.crashStep = wrapInt16(so.crashStep + 1);
   const int16_t c = so.crashStep;
-  if (c < 8) so.enemyDepthBias = 0;
+  if (c < 8) so.enemy.depthBias = 0;
   if (c < 25) PlayBlastNoise(so);
-  if (c >= 8 && c <= 13) so.enemyDepthBias = wrapInt16(so.enemyDepthBias + 1);
-  if (c >= 15 && c <= 17) so.enemyDepthBias = wrapInt16(so.enemyDepthBias - 1);
+  if (c >= 8 && c <= 13) so.enemy.depthBias = wrapInt16(so.enemy.depthBias + 1);
+  if (c >= 15 && c <= 17) so.enemy.depthBias = wrapInt16(so.enemy.depthBias - 1);
   if (c > 30) {
     so.blastSequence = 0;
     if (g.heliLost) {
-      ShowLossMessage(so);
-      so.takeoffZoom = 25;
+      ShowLossMessage(so.game, so.lostTo);
+      so.helicopter.takeoffZoom = 25;
       so.scrollRow = startRow(so);
       g.heliLost = 0;
-      so.takeoffPhase = 1;
-      so.heliScale = 8;
+      so.helicopter.takeoffPhase = 1;
+      so.helicopter.scale = 8;
     }
-    so.enemyDepthBias = 0;
+    so.enemy.depthBias = 0;
     so.crashStep = 1;
-    so.enemyWave = static_cast<uint8_t>(so.enemyWave + 1);
-    if (so.enemyWave == 9) so.enemyWave = 1;
+    so.enemy.wave = static_cast<uint8_t>(so.enemy.wave + 1);
+    if (so.enemy.wave == 9) so.enemy.wave = 1;
   }
 }
 
@@ -189,22 +189,22 @@ void runBlastSequence(Sortie& so) {
 void publishHitBoxes(Sortie& so) {
   platform::HitBoxes& b = so.hitBoxes;
   b.valid = true;
-  b.heli = {so.heliLeft, so.heliTop, so.heliRight, so.heliBottom};
-  b.muzzle = {so.gunOrigin % 320, so.gunOrigin / 320};
-  const int16_t box = wrapInt16(so.enemyOffset);  // as the weapons read it
+  b.heli = {so.helicopter.left, so.helicopter.top, so.helicopter.right, so.helicopter.bottom};
+  b.muzzle = {so.helicopter.gunOrigin % 320, so.helicopter.gunOrigin / 320};
+  const int16_t box = wrapInt16(so.enemy.offset);  // as the weapons read it
   const int32_t ey = box / 320, ex = box % 320;
-  b.enemy = {ex, ey, ex + wrapInt16(so.enemyCols), ey + wrapInt16(so.enemyRows)};
-  const int32_t s = so.enemyDepth + so.enemyDepthBias;
-  b.enemySameLevel = s == so.heliScale - 4;
-  b.enemyGunLevel = so.heliScale - 6 < s && s < so.heliScale - 2;
-  b.launcher = {wrapInt16(so.launcherLeft), wrapInt16(so.launcherTop), wrapInt16(so.launcherRight),
-                wrapInt16(so.launcherBottom)};
+  b.enemy = {ex, ey, ex + wrapInt16(so.enemy.cols), ey + wrapInt16(so.enemy.rows)};
+  const int32_t s = so.enemy.depth + so.enemy.depthBias;
+  b.enemySameLevel = s == so.helicopter.scale - 4;
+  b.enemyGunLevel = so.helicopter.scale - 6 < s && s < so.helicopter.scale - 2;
+  b.launcher = {wrapInt16(so.launcher.left), wrapInt16(so.launcher.top),
+                wrapInt16(so.launcher.right), wrapInt16(so.launcher.bottom)};
   for (int k = 1; k <= kZoneTargetCount; ++k) {
     const ZoneTarget& t = so.game.zoneTargets[static_cast<size_t>(k)];
     b.targets[static_cast<size_t>(k - 1)] = {
         {t.left, static_cast<int32_t>(t.top) - so.scrollRow, t.right,
          static_cast<int32_t>(t.bottom) - so.scrollRow},
-        so.targetDestroyed[static_cast<size_t>(k)] != 0};
+        so.targets.destroyed[static_cast<size_t>(k)] != 0};
   }
   so.game.machine.setHitBoxes(b);
 }
@@ -235,7 +235,7 @@ void reposition(Sortie& so) {
   const int64_t limit = static_cast<int64_t>(files.fileSize(so.terrain.file)) - 64768;
   if (static_cast<int64_t>(so.scrollRow) * platform::kScreenWidth + 4 < limit) {
     files.seekFile(so.terrain.file, static_cast<int32_t>(terrainOffset(so.scrollRow)));
-    files.seekFile(so.heli.file, 4);
+    files.seekFile(so.heliFrame.file, 4);
   }
 }
 }  // namespace
@@ -263,12 +263,12 @@ void StartSortie(Sortie& so) {
   OpenHeliFrameFile(so, "orbc62.vcx", false);
   m.graph().setTextStyle(0, 0, 0);
   m.randomize();
-  so.takeoffZoom = 25;
+  so.helicopter.takeoffZoom = 25;
   so.scrollRow = startRow(so);
-  so.takeoffPhase = 1;
+  so.helicopter.takeoffPhase = 1;
   m.files().seekFile(so.terrain.file, static_cast<int32_t>(terrainOffset(so.scrollRow)));
   so.frameNumber = 1;
-  so.lostToArtillery = so.lostToCollision = so.lostToFlak = so.lostToMissile = 0;
+  so.lostTo.artillery = so.lostTo.collision = so.lostTo.flak = so.lostTo.missile = 0;
 }
 
 // The frame's 24 steps, in their order. R is scrollRow; only steps 3, 20 and 21 move it.
@@ -281,10 +281,10 @@ bool RunFrame(Sortie& so) {
   // 2. The terrain window into the frame.
   readTerrainWindow(so);
   // 3. The take-off zoom.
-  if (so.takeoffPhase) TakeoffStep(so);
+  if (so.helicopter.takeoffPhase) TakeoffStep(so);
   // 4. The missile or bomb, then the rockets.
-  if (so.missileLive) AdvanceMissile(so);
-  if (so.rocketsLive) AdvanceRockets(so);
+  if (so.weapons.missileLive) AdvanceMissile(so);
+  if (so.weapons.rocketsLive) AdvanceRockets(so);
   // 5. Smoke over the destroyed targets.
   smokeOverDestroyedTargets(so);
   // 6. The explosion of a target just hit.
@@ -309,7 +309,7 @@ bool RunFrame(Sortie& so) {
   // 16. Flak.
   if (so.scrollRow > 300 && so.scrollRow < 350) FireFlak(so);
   // 17. The gun.
-  if (so.gunFiring) FireGunBurst(so);
+  if (so.weapons.gunFiring) FireGunBurst(so);
   // 18. The blast sequence, and after a loss the menu and a new take-off.
   runBlastSequence(so);
   // 19. The frame onto the screen.
@@ -330,7 +330,7 @@ bool RunFrame(Sortie& so) {
 void EndSortie(Sortie& so) {
   auto& files = so.game.machine.files();
   files.closeFile(so.terrain.file);
-  files.closeFile(so.heli.file);
+  files.closeFile(so.heliFrame.file);
 }
 
 void RunSortie(Game& game) {

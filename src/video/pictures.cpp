@@ -61,7 +61,7 @@ void OpenTerrainFile(Sortie& so, std::string_view name, bool closeFirst) {
   OpenPictureSlot(so.game, so.terrain, name, closeFirst);
 }
 void OpenHeliFrameFile(Sortie& so, std::string_view name, bool closeFirst) {
-  OpenPictureSlot(so.game, so.heli, name, closeFirst);
+  OpenPictureSlot(so.game, so.heliFrame, name, closeFirst);
 }
 void OpenSpriteFile(Sortie& so, std::string_view name) {
   OpenPictureSlot(so.game, so.sprite, name, false);

@@ -115,17 +115,17 @@ class ObjectRig {
 
   // The helicopter's box, exclusive on every side.
   void heliBox(int top, int bottom, int left, int right) {
-    so.heliTop = static_cast<uint16_t>(top);
-    so.heliBottom = static_cast<uint16_t>(bottom);
-    so.heliLeft = static_cast<uint16_t>(left);
-    so.heliRight = static_cast<uint16_t>(right);
+    so.helicopter.top = static_cast<uint16_t>(top);
+    so.helicopter.bottom = static_cast<uint16_t>(bottom);
+    so.helicopter.left = static_cast<uint16_t>(left);
+    so.helicopter.right = static_cast<uint16_t>(right);
   }
   // A box that holds every point strictly inside 0 .. 65,535.
   void heliBoxEverywhere() { heliBox(0, 65535, 0, 65535); }
 
   void clearLoss() {
     game.heliLost = 0;
-    so.lostToArtillery = so.lostToFlak = so.lostToMissile = so.lostToCollision = 0;
+    so.lostTo.artillery = so.lostTo.flak = so.lostTo.missile = so.lostTo.collision = 0;
   }
 
  private:
