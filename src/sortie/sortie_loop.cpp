@@ -57,7 +57,8 @@ void readTerrainWindow(Sortie& so) {
       wrapUint16(m.files().readBlockCounted(so.terrain.file, so.frameBuffer, kWindowBytes));
 }
 
-void drawTargetBlastAgain(Sortie& so) {
+// The explosion frame over the target hit last.
+void drawLastTargetBlast(Sortie& so) {
   DrawTargetBlast(so, so.targets.blastFrame, so.game.zoneTargets[so.targets.lastHit]);
 }
 
@@ -66,9 +67,9 @@ void smokeOverDestroyedTargets(Sortie& so) {
   if (!so.targets.anyDestroyed) return;
   DrawSmokeOverTargets(so);
   if (so.frameNumber % 100 == 0) {
-    drawTargetBlastAgain(so);
+    drawLastTargetBlast(so);
     PlayBlastNoise(so);
-    drawTargetBlastAgain(so);
+    drawLastTargetBlast(so);
   }
   so.targets.blastFrame = static_cast<uint8_t>(so.targets.blastFrame + 1);
   if (so.targets.blastFrame > 3) so.targets.blastFrame = 1;
@@ -77,7 +78,7 @@ void smokeOverDestroyedTargets(Sortie& so) {
 // The explosion of a target just hit, three frames long.
 void explodeHitTarget(Sortie& so) {
   if (!so.targets.blastActive) return;
-  drawTargetBlastAgain(so);
+  drawLastTargetBlast(so);
   so.targets.blastFrame = static_cast<uint8_t>(so.targets.blastFrame + 1);
   if (so.targets.blastFrame > 3) so.targets.blastActive = 0;
   PlayBlastNoise(so);
