@@ -193,6 +193,13 @@ def interactive_run(checks, url, shots_dir):
         prevented = browser.eval("zxPrevented")
         checks.check("interactive: Space, the arrows and the F-keys are the game's (%s)" %
                      prevented, len(prevented) == 3 and all(p for _, p in prevented))
+        # The window's default key bindings hold in the page: F1 is keypad 5, the help picture.
+        checks.check("interactive: F1 shows the help picture (bound to keypad 5 as in the window)",
+                     browser.wait_for("zephraxon.waiting() === 2", timeout=10))
+        time.sleep(0.3)
+        browser.screenshot(os.path.join(shots_dir, "interactive-help.png"))
+        browser.tap("KeyH")
+        browser.wait_for("zephraxon.captureWanted()", timeout=10)
         # Alt+Enter and the page's button: fullscreen and back.
         browser.send("Input.dispatchKeyEvent", type="rawKeyDown", code="Enter", key="Enter",
                      windowsVirtualKeyCode=13, modifiers=1)
@@ -236,10 +243,11 @@ def interactive_run(checks, url, shots_dir):
         time.sleep(0.3)
         fired = [line["gunFiring"] for line in trace_lines(browser)[len(before_lines):]]
         checks.check("interactive: both buttons fire the gun", any(fired))
+        waits = browser.eval("zephraxon.waiting()")
         browser.tap("Escape")
         checks.check("interactive: Esc opens the menu and lets the pointer go",
-                     browser.wait_for("zephraxon.waiting() === 2 && !zephraxon.locked()",
-                                      timeout=10))
+                     browser.wait_for("zephraxon.waiting() === %d && !zephraxon.locked()" % (
+                         waits + 1), timeout=10))
         time.sleep(0.3)
         browser.screenshot(os.path.join(shots_dir, "interactive-menu.png"))
         browser.tap("KeyQ")
