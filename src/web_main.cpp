@@ -3,11 +3,11 @@
 //   --script FILE                a scripted run on the virtual clock, as `zephraxon --headless`
 //   --trace FILE --wav FILE --screenshot WHEN:FILE --fps N --no-mouse   as on the command line
 // The data files are in /data of the page's in-memory file system, where the machine opens them.
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -17,9 +17,11 @@
 #include "game/trace.h"
 #include "host/headless/headless_host.h"
 #include "host/host_outputs.h"
+#include "host/run_output.h"
 #include "host/web/page.h"
 #include "host/web/web_host.h"
 #include "platform/machine.h"
+#include "platform/output_file.h"
 #include "shell/program.h"
 
 namespace {
@@ -106,21 +108,30 @@ int runGame(const WebRun& run) {
       std::fprintf(stderr, "zephraxon: cannot write the WAV file %s: %s\n", run.wavPath.c_str(),
                    error.c_str());
   }
-  std::ofstream trace;
-  if (!run.tracePath.empty()) {
-    trace.open(run.tracePath, std::ios::binary | std::ios::trunc);
-    if (!trace)
-      std::fprintf(stderr, "zephraxon: cannot write the trace %s\n", run.tracePath.c_str());
-  }
-  return zx::RunProgram(machine, [&](zx::Game& game) {
-    if (trace.is_open())
-      game.onFrameEnd = [&trace](const zx::Sortie& so) { trace << zx::TraceLine(so) << '\n'; };
+  zx::host::RunOutput trace("the trace");
+  if (!run.tracePath.empty()) trace.open(run.tracePath);
+  int code = zx::RunProgram(machine, [&](zx::Game& game) {
+    if (trace.isOpen())
+      game.onFrameEnd = [&trace](const zx::Sortie& so) {
+        trace.stream() << zx::TraceLine(so) << '\n';
+        trace.check();
+      };
   });
+  const bool traceOk = run.tracePath.empty() || trace.finish();
+  // As on the command line, a scripted run that could not write everything asked of it says so
+  // in its exit code.
+  if (code == 0 && !run.scriptPath.empty() && (!traceOk || outputs->anyFailed()))
+    code = zx::platform::kExitOutputFailed;
+  return code;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Emscripten's process starts with a file mode mask of 0777, which its file system never
+  // applies itself; the output files, made with 0666 less the mask, would come out with no
+  // permission at all and could not be read back from the page. The usual mask of a login.
+  umask(022);
   WebRun run;
   const std::vector<std::string> args(argv + 1, argv + argc);
   const int code = parse(args, run) ? runGame(run) : 2;

@@ -156,8 +156,11 @@ def one_run(args, display, run_dir):
     home = os.path.join(run_dir, "home")
     os.makedirs(home, exist_ok=True)
     log_path = os.path.join(run_dir, "timing.log")
+    # The run's own folders: the player's settings, screenshots and remembered window are
+    # neither read (the window opens at its default size) nor written.
     env.update({"DISPLAY": display, "HOME": home, "XDG_CONFIG_HOME": os.path.join(home, "config"),
-                "XDG_DATA_HOME": os.path.join(home, "data"), "ZEPHRAXON_TIMING_LOG": log_path,
+                "XDG_DATA_HOME": os.path.join(home, "data"),
+                "XDG_STATE_HOME": os.path.join(home, "state"), "ZEPHRAXON_TIMING_LOG": log_path,
                 "SDL_AUDIODRIVER": args.audio})
     cmd = [args.binary, "--data", args.data] + args.game_args
     r0 = now_ns()

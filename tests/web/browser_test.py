@@ -125,6 +125,34 @@ def scripted_runs(checks, url, build):
         browser.close()
 
 
+def output_failures(checks, url, build):
+    """An output the page cannot write (a directory named as the file) is said on the console
+    and gives the native exit code, as on the command line."""
+    browser = cdp.Browser(url + "?test")
+    try:
+        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
+        with tempfile.TemporaryDirectory() as out:
+            script = os.path.join(out, "title.script")
+            with open(script, "w") as f:
+                f.write("on-wait close\n")
+            for option, said in (("--wav", "cannot write the WAV file /out"),
+                                 ("--trace", "cannot write the trace /out")):
+                r = subprocess.run([os.path.join(build, "src", "zephraxon"), "--headless",
+                                    "--data", os.path.join(build, "data"), "--script", script,
+                                    option, out], stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL, timeout=300)
+                del browser.console[:]
+                web_code = browser.eval("zephraxon.runScript(%s, %s)" % (
+                    json.dumps("on-wait close\n"), json.dumps([option, "/out"])),
+                    await_promise=True)
+                warned = [t for level, t in browser.console if said in t]
+                checks.check("%s to a directory: exit code %d as native, said on the console" % (
+                    option, r.returncode), r.returncode != 0 and web_code == r.returncode and
+                    len(warned) == 1, "page: %s, console %s" % (web_code, browser.console))
+    finally:
+        browser.close()
+
+
 def canvas_rect(browser):
     return browser.eval("(() => { const r = document.getElementById('screen')"
                         ".getBoundingClientRect(); return {x: r.x, y: r.y, w: r.width,"
@@ -132,8 +160,15 @@ def canvas_rect(browser):
 
 
 def trace_lines(browser):
-    text = base64.b64decode(browser.eval("zephraxon.readFile('/out/play.jsonl')")).decode()
-    # The file is written as the run goes: its last line may not be complete yet.
+    # Until the run ends, the trace is written to a temporary file beside its name (".play.jsonl."
+    # and six letters), renamed to it when complete; its last line may not be complete yet.
+    # A run started again writes a new temporary while the last run's file is still there.
+    path = browser.eval("(() => { const names = Module.FS.readdir('/out'); const n = names.find("
+                        "(f) => f.startsWith('.play.jsonl.')) || names.find((f) => f === "
+                        "'play.jsonl'); return n ? '/out/' + n : ''; })()")
+    if not path:
+        raise RuntimeError("the page has no trace in /out")
+    text = base64.b64decode(browser.eval("zephraxon.readFile(%s)" % json.dumps(path))).decode()
     return [json.loads(line) for line in text.split("\n")[:-1] if line]
 
 
@@ -158,6 +193,13 @@ def interactive_run(checks, url, shots_dir):
         prevented = browser.eval("zxPrevented")
         checks.check("interactive: Space, the arrows and the F-keys are the game's (%s)" %
                      prevented, len(prevented) == 3 and all(p for _, p in prevented))
+        # The window's default key bindings hold in the page: F1 is keypad 5, the help picture.
+        checks.check("interactive: F1 shows the help picture (bound to keypad 5 as in the window)",
+                     browser.wait_for("zephraxon.waiting() === 2", timeout=10))
+        time.sleep(0.3)
+        browser.screenshot(os.path.join(shots_dir, "interactive-help.png"))
+        browser.tap("KeyH")
+        browser.wait_for("zephraxon.captureWanted()", timeout=10)
         # Alt+Enter and the page's button: fullscreen and back.
         browser.send("Input.dispatchKeyEvent", type="rawKeyDown", code="Enter", key="Enter",
                      windowsVirtualKeyCode=13, modifiers=1)
@@ -201,10 +243,11 @@ def interactive_run(checks, url, shots_dir):
         time.sleep(0.3)
         fired = [line["gunFiring"] for line in trace_lines(browser)[len(before_lines):]]
         checks.check("interactive: both buttons fire the gun", any(fired))
+        waits = browser.eval("zephraxon.waiting()")
         browser.tap("Escape")
         checks.check("interactive: Esc opens the menu and lets the pointer go",
-                     browser.wait_for("zephraxon.waiting() === 2 && !zephraxon.locked()",
-                                      timeout=10))
+                     browser.wait_for("zephraxon.waiting() === %d && !zephraxon.locked()" % (
+                         waits + 1), timeout=10))
         time.sleep(0.3)
         browser.screenshot(os.path.join(shots_dir, "interactive-menu.png"))
         browser.tap("KeyQ")
@@ -296,6 +339,7 @@ def main():
     try:
         page_load(checks, url, os.path.abspath(a.native_build), shots_dir)
         scripted_runs(checks, url, os.path.abspath(a.native_build))
+        output_failures(checks, url, os.path.abspath(a.native_build))
         interactive_run(checks, url, shots_dir)
     except Exception as e:  # a failure to drive the browser is a failed test
         checks.check("the browser tests ran to the end", False, repr(e))

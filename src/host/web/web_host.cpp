@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "host/key_bindings.h"
 #include "host/web/dom_key_map.h"
 #include "host/web/page.h"
 #include "host/web/web_host.h"
 #include "host/window/gamepad.h"
+#include "host/window/input_policy.h"
 #include "host/window/view_geometry.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
@@ -38,9 +40,6 @@ constexpr uint64_t kMaxSteerTicks = kPitHz / 10;
 constexpr uint64_t kMaxSamplesPerFeed = SpeakerRenderer::kSampleRate / 4;
 constexpr int kEventCapacity = 64;
 constexpr size_t kPads = 4;
-
-constexpr uint16_t kLeftBit = 1;
-constexpr uint16_t kRightBit = 2;
 
 // The standard gamepad mapping's buttons as the controller buttons of the window's mapping
 // (buttons 6 and 7 are the triggers: the page reports them as axes 4 and 5).
@@ -70,7 +69,10 @@ uint32_t abgr(uint32_t rgb) {
 
 class WebHost final : public WebHostBase {
  public:
-  explicit WebHost(const WebOptions& options) : options_(options), originMs_(page::nowMs()) {
+  // The keys as the window has them without a settings file: the default bindings over the PC
+  // keys in their places.
+  explicit WebHost(const WebOptions& options)
+      : options_(options), originMs_(page::nowMs()), keys_(boundDomKeys(KeyBindingTable{})) {
     std::string codes;
     for (const DomKey& k : domKeys()) {
       if (!codes.empty()) codes += ',';
@@ -101,12 +103,12 @@ class WebHost final : public WebHostBase {
   void handleEvent(platform::Machine& m, const int32_t* e);
   void handleButton(platform::Machine& m, int button, bool down);
   void updateButtons(platform::Machine& m);
-  void updateCapture();
   void deliverPadKeys(platform::Machine& m);
   void steerWithPads(platform::Machine& m);
 
   WebOptions options_;
   double originMs_;
+  std::vector<const platform::PcKey*> keys_;  // the PC key of each of domKeys()
   double lastYieldMs_ = 0.0;
   uint64_t lastTicks_ = 0;
   bool started_ = false;
@@ -121,11 +123,11 @@ class WebHost final : public WebHostBase {
   std::vector<int16_t> samples_;
 
   PointerMotion motion_;
-  bool wantCaptured_ = false;
-  bool userReleased_ = false;
-  bool captured_ = false;
-  uint16_t held_ = 0;     // DOM button masks held (1 left, 2 middle, 4 right)
-  uint16_t ignored_ = 0;  // buttons whose press captured the pointer: not the game's
+  // The window's rules for the game's buttons and the click that captures the pointer again. The
+  // page's pointer lock comes later than asked for (and only after a click): until it does, the
+  // pointer counts as let go.
+  InputPolicy policy_;
+  bool locked_ = false;  // the page holds the pointer lock
   uint16_t mouseBits_ = 0;
 
   std::array<Gamepad, kPads> pads_{};
@@ -248,15 +250,13 @@ void WebHost::handleEvents(platform::Machine& m) {
 }
 
 void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
-  const auto keys = domKeys();
   switch (static_cast<page::EventKind>(e[0])) {
     case page::EventKind::Key:
-      if (e[1] >= 0 && static_cast<size_t>(e[1]) < keys.size() &&
-          keys[static_cast<size_t>(e[1])].key)
-        m.keyboard().keyEvent(*keys[static_cast<size_t>(e[1])].key, e[2] != 0);
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < keys_.size() && keys_[static_cast<size_t>(e[1])])
+        m.keyboard().keyEvent(*keys_[static_cast<size_t>(e[1])], e[2] != 0);
       break;
     case page::EventKind::Motion:
-      if (captured_) {
+      if (locked_) {
         int32_t dx = 0, dy = 0;
         motion_.convert(e[1] / 256.0, e[2] / 256.0, dx, dy);
         if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
@@ -271,18 +271,16 @@ void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
                          e[2] / 256.0 / platform::kScreenHeight, options_.mouseSensitivity);
       break;
     case page::EventKind::PointerLock:
-      captured_ = e[1] != 0;
+      locked_ = e[1] != 0;
       // Let go while flying (Esc, the browser's own key for it): a click captures again.
-      if (!captured_ && wantCaptured_) userReleased_ = true;
+      if (!locked_) policy_.releasePointer();
       motion_.reset();
       for (Gamepad& p : pads_) p.stopSteering();
       break;
     case page::EventKind::Focus:
-      // The page went to the background: the pointer is let go, a click captures it again.
-      if (e[1] == 0) {
-        userReleased_ = true;
-        updateCapture();
-      }
+      // The page went to the background: the pointer is let go (the browser ends the lock), a
+      // click captures it again.
+      policy_.setFocused(e[1] != 0);
       break;
     case page::EventKind::PadButton:
       if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads && e[2] >= 0 &&
@@ -315,26 +313,15 @@ void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
 }
 
 void WebHost::handleButton(platform::Machine& m, int button, bool down) {
-  if (button < 0 || button > 2) return;
-  const uint16_t mask = static_cast<uint16_t>(1u << button);
-  if (down) {
-    if (wantCaptured_ && !captured_) {
-      // The click that captures the pointer again (the page asks for the lock) is not a press
-      // of the game's.
-      userReleased_ = false;
-      ignored_ = static_cast<uint16_t>(ignored_ | mask);
-    }
-    held_ = static_cast<uint16_t>(held_ | mask);
-  } else {
-    held_ = static_cast<uint16_t>(held_ & ~mask);
-    ignored_ = static_cast<uint16_t>(ignored_ & ~mask);
-  }
-  const uint16_t pressed = static_cast<uint16_t>(held_ & ~ignored_);
-  uint16_t bits = 0;
-  if (pressed & 1u) bits |= kLeftBit;
-  if (pressed & 4u) bits |= kRightBit;
-  if (pressed & 2u) bits |= kLeftBit | kRightBit;  // the middle button is both
-  mouseBits_ = bits;
+  // MouseEvent.button: 0 left, 1 middle, 2 right.
+  constexpr std::array<MouseButton, 3> kButtons = {MouseButton::Left, MouseButton::Middle,
+                                                   MouseButton::Right};
+  if (button < 0 || static_cast<size_t>(button) >= kButtons.size()) return;
+  // While flying without the lock, a click is the one that captures the pointer (the page asks
+  // for the lock on it), not a press of the game's.
+  if (down && !locked_) policy_.releasePointer();
+  policy_.button(kButtons[static_cast<size_t>(button)], down);
+  mouseBits_ = policy_.gameButtons();
   updateButtons(m);
 }
 
@@ -353,7 +340,7 @@ void WebHost::steerWithPads(platform::Machine& m) {
   const uint64_t now = nowTicks();
   const uint64_t elapsed = std::min(now - lastSteer_, kMaxSteerTicks);
   lastSteer_ = now;
-  if (!captured_ && !wantCaptured_) return;
+  if (!locked_ && !policy_.flying()) return;
   for (Gamepad& p : pads_) {
     int32_t dx = 0, dy = 0;
     p.steer(elapsed, dx, dy);
@@ -362,13 +349,9 @@ void WebHost::steerWithPads(platform::Machine& m) {
 }
 
 void WebHost::setPointerCaptured(bool captured) {
-  wantCaptured_ = captured;
-  if (captured) userReleased_ = false;
-  updateCapture();
-}
-
-void WebHost::updateCapture() {
-  page::setCapture(wantCaptured_ && !userReleased_);
+  // The page asks for the lock at once and again at every click while the program flies.
+  policy_.setFlying(captured);
+  page::setCapture(captured);
 }
 
 void WebHost::programEnds(platform::Machine& m, int code) {
