@@ -146,9 +146,8 @@ void HostOutputs::programEnds(platform::Machine& m) {
     using platform::SpeakerRenderer;
     const uint64_t quietAt = m.speakerTimeline().soundsUntil(SpeakerRenderer::kBellTicks);
     const uint64_t now = m.nowTicks();
-    const uint64_t bellLeft = quietAt > now ? (quietAt - now) * SpeakerRenderer::kSampleRate /
-                                                  platform::kPitHz
-                                            : 0;
+    const uint64_t bellLeft =
+        quietAt > now ? (quietAt - now) * SpeakerRenderer::kSampleRate / platform::kPitHz : 0;
     const uint64_t tail = SpeakerRenderer::kSampleRate / 20 + bellLeft;
     samples_.assign(tail, 0);
     renderer_->render(samples_);
