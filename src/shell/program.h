@@ -2,6 +2,8 @@
 // and the shutdown that prints the read-me file.
 #pragma once
 
+#include <functional>
+
 #include "platform/machine.h"
 
 namespace zx {
