@@ -6,12 +6,8 @@
 
 namespace zx::host {
 
-struct ScreenArea {
-  int x = 0;
-  int y = 0;
-  int w = 0;
-  int h = 0;
-};
+// The display's usable area, in display coordinates.
+using ScreenArea = ViewRect;
 
 // What the window manager adds around the window (title bar, borders), in pixels.
 struct WindowFrame {
