@@ -354,6 +354,8 @@
     const unpacked = response.body.pipeThrough(new DecompressionStream('gzip'));
     return new Response(unpacked).arrayBuffer();
   }).then(readDataFiles);
+  // Its failure is told once, when the program asks for the files (installDataFiles).
+  dataFiles.catch(() => {});
 
   function readDataFiles(buffer) {
     const view = new DataView(buffer);
