@@ -80,6 +80,21 @@ def page_clean(checks, name, browser):
                  browser.exceptions, "%s %s" % (bad, browser.exceptions))
 
 
+def data_files(checks, browser, build):
+    """The page unpacked its gzipped data into /data: the native build's data files (its
+    folders, the window's icons, stay out), each byte for byte."""
+    data = os.path.join(build, "data")
+    names = sorted(n for n in os.listdir(data) if os.path.isfile(os.path.join(data, n)))
+    web_names = sorted(n for n in browser.eval("Module.FS.readdir('/data')")
+                       if n not in (".", ".."))
+    differing = [n for n in names if n in web_names and base64.b64decode(
+        browser.eval("zephraxon.readFile(%s)" % json.dumps("/data/" + n))) != read(
+            os.path.join(data, n))]
+    checks.check("data: /data in the page holds the %d data files, byte for byte" % len(names),
+                 web_names == names and not differing and len(names) > 0,
+                 "page: %s; differing: %s" % (web_names, differing))
+
+
 def scripted_runs(checks, url, build):
     runs = [("scripted_run.script", os.path.join(HERE, "scripted_run.script"),
              [("60", "flight.png"), ("wait:1", "title.png"), ("wait:2", "menu.png"),
@@ -89,6 +104,7 @@ def scripted_runs(checks, url, build):
     browser = cdp.Browser(url + "?test")
     try:
         browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
+        data_files(checks, browser, build)
         for name, script, shots in runs:
             with tempfile.TemporaryDirectory() as out:
                 code, stdout = native_run(build, script, out, shots)
@@ -346,7 +362,9 @@ def main():
     finally:
         server.shutdown()
     site_bytes = sum(os.path.getsize(os.path.join(a.site, n)) for n in os.listdir(a.site))
-    print("the site: %d bytes in %d files" % (site_bytes, len(os.listdir(a.site))))
+    # As served, before any compression of the server's: the data travels gzipped.
+    checks.check("the site: %d bytes in %d files, under 3 MB" % (
+        site_bytes, len(os.listdir(a.site))), site_bytes < 3000000)
     print("browser screenshots in %s" % shots_dir)
     print("%d passed, %d failed" % (checks.passed, checks.failed))
     return 0 if checks.failed == 0 else 1

@@ -344,10 +344,67 @@
     inputWaitBegins: () => { ++stats.waits; },
   };
 
+  // --- the data files: one gzip file, fetched at once and unpacked into /data before main ---
+  // It is a plain binary file to the server (no Content-Encoding); the browser's
+  // DecompressionStream unpacks it. The layout (web/pack_data.py), little-endian:
+  //   u32 count, then per file: u16 name length, name (ASCII), u32 size, the bytes.
+  const DATA_DIR = '/data';
+  const dataFiles = fetch('zephraxon-data.bin').then((response) => {
+    if (!response.ok) throw new Error('zephraxon-data.bin: HTTP ' + response.status);
+    const unpacked = response.body.pipeThrough(new DecompressionStream('gzip'));
+    return new Response(unpacked).arrayBuffer();
+  }).then(readDataFiles);
+  // Its failure is told once, when the program asks for the files (installDataFiles).
+  dataFiles.catch(() => {});
+
+  function readDataFiles(buffer) {
+    const view = new DataView(buffer);
+    const bytes = new Uint8Array(buffer);
+    const files = [];
+    let at = 0;
+    const need = (n) => {
+      if (at + n > bytes.length) throw new Error('zephraxon-data.bin: cut short');
+    };
+    need(4);
+    const count = view.getUint32(at, true);
+    at += 4;
+    for (let n = 0; n < count; ++n) {
+      need(2);
+      const nameLength = view.getUint16(at, true);
+      at += 2;
+      need(nameLength + 4);
+      const name = String.fromCharCode.apply(null, bytes.subarray(at, at + nameLength));
+      at += nameLength;
+      const size = view.getUint32(at, true);
+      at += 4;
+      need(size);
+      if (!/^[^/]+$/.test(name) || name === '.' || name === '..')
+        throw new Error('zephraxon-data.bin: a bad file name');
+      files.push({ name, body: bytes.subarray(at, at + size) });
+      at += size;
+    }
+    if (at !== bytes.length) throw new Error('zephraxon-data.bin: bytes after the last file');
+    return files;
+  }
+
+  function installDataFiles() {
+    Module.addRunDependency('zx-data');
+    dataFiles.then((files) => {
+      Module.FS.mkdir(DATA_DIR);
+      for (const file of files) Module.FS.writeFile(DATA_DIR + '/' + file.name, file.body);
+      Module.removeRunDependency('zx-data');
+    }).catch((e) => {
+      // The program is not started without its data.
+      console.error('The game data could not be loaded: ' + e.message);
+      setHint('The game data could not be loaded');
+    });
+  }
+
   window.Module = {
     zxPage: page,
     print: (text) => output.push(text),
     printErr: (text) => console.warn(text),
+    preRun: [installDataFiles],
     onRuntimeInitialized: () => {
       if (testMode) {
         setHint('');
