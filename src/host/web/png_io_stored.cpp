@@ -1,7 +1,9 @@
 #include "host/web/png_io_stored.h"
 
-#include <fstream>
+#include <string>
 #include <vector>
+
+#include "platform/output_file.h"
 
 namespace zx::platform::stored {
 
@@ -66,15 +68,10 @@ bool writePng(const std::filesystem::path& path, int w, int h, uint8_t colourTyp
   if (palette) putChunk(file, "PLTE", *palette);
   putChunk(file, "IDAT", storedZlib(raw));
   putChunk(file, "IEND", {});
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out) {
-    error = "cannot open " + path.string();
-    return false;
-  }
-  out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size()));
-  out.close();
-  if (!out) {
-    error = "cannot write " + path.string();
+  // Through the one output rule, as the native screenshots are.
+  platform::OutputFile out;
+  if (!out.open(path.string()) || !out.write(file.data(), file.size()) || !out.commit()) {
+    error = "cannot write " + path.string() + ": " + out.error();
     return false;
   }
   return true;

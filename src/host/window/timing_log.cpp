@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/output_file.h"
+
 namespace zx::host {
 
 TimingLog::TimingLog() {
@@ -31,24 +33,19 @@ void TimingLog::sleepEnded(uint64_t lateNs, bool pace) {
 
 void TimingLog::write() const {
   if (!enabled()) return;
-  std::FILE* f = std::fopen(path_.c_str(), "w");
-  if (!f) {
-    std::fprintf(stderr, "zephraxon: cannot write the timing log %s\n", path_.c_str());
-    return;
-  }
   static constexpr const char* kWords[] = {"present", "frame", "key", "sleep", "pace"};
+  std::string text;
+  char line[96];
   for (const Entry& e : entries_) {
-    if (e.kind == Kind::Sleep || e.kind == Kind::Pace) {
-      std::fprintf(f, "%s %llu %llu\n", kWords[static_cast<int>(e.kind)],
-                   static_cast<unsigned long long>(e.ns),
-                   static_cast<unsigned long long>(e.lateNs));
-    } else {
-      std::fprintf(f, "%s %llu\n", kWords[static_cast<int>(e.kind)],
-                   static_cast<unsigned long long>(e.ns));
-    }
+    const bool late = e.kind == Kind::Sleep || e.kind == Kind::Pace;
+    const int n = std::snprintf(
+        line, sizeof line, late ? "%s %llu %llu\n" : "%s %llu\n", kWords[static_cast<int>(e.kind)],
+        static_cast<unsigned long long>(e.ns), static_cast<unsigned long long>(e.lateNs));
+    if (n > 0) text.append(line, static_cast<size_t>(n));
   }
-  if (std::fclose(f) != 0)
-    std::fprintf(stderr, "zephraxon: cannot write the timing log %s\n", path_.c_str());
+  std::string error;
+  if (!platform::writeWholeFile(path_, text, error))
+    std::fprintf(stderr, "zephraxon: the timing log: %s\n", error.c_str());
 }
 
 }  // namespace zx::host
