@@ -9,7 +9,7 @@
 #include <cstdint>
 
 #include "game/file_slot.h"
-#include "platform/hit_boxes.h"
+#include "game/hit_marks.h"
 
 namespace zx {
 
@@ -137,7 +137,7 @@ struct Sortie {
 
   // What the frame's hit tests used, for the hit-box view; written by the tests, never read by
   // the game.
-  platform::HitBoxes hitBoxes;
+  HitMarks hitBoxes;
 
   // Writes one byte of the frame at a 16-bit offset (the frame buffer holds 65,536 bytes).
   void plot(uint16_t offset, uint8_t value) { frameBuffer[offset] = value; }

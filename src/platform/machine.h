@@ -103,10 +103,11 @@ class Machine {
   void runExitChain();
 
   // --- frames, pointer, ending ---
-  // What the game tested in the frame it presents next (shown by views of the host only). A wait
-  // for typed input puts another picture on the screen, so it makes them stale.
-  void setHitBoxes(const HitBoxes& boxes) { hitBoxes_ = boxes; }
-  const HitBoxes& hitBoxes() const { return hitBoxes_; }
+  // The hit-box view's shapes of the frame presented next, as the game drew them up (shown by
+  // views of the host only). A wait for typed input puts another picture on the screen, so it
+  // makes them stale.
+  void setHitBoxes(const HitShapes& shapes) { hitBoxes_ = shapes; }
+  const HitShapes& hitBoxes() const { return hitBoxes_; }
   void framePresented();
   uint32_t framesPresented() const { return framesPresented_; }
   void setPointerCaptured(bool captured);
@@ -136,7 +137,7 @@ class Machine {
   std::unique_ptr<std::array<uint8_t, kVideoBytes>> frameHeap_;
   bool frameTaken_ = false;
   std::vector<std::function<void()>> exitChain_;
-  HitBoxes hitBoxes_;
+  HitShapes hitBoxes_;
   uint32_t framesPresented_ = 0;
   int waitDepth_ = 0;
   int waitsBegun_ = 0;
