@@ -9,8 +9,8 @@
 
 #include "host/key_bindings.h"
 #include "host/web/dom_key_map.h"
-#include "host/web/png_io_stored.h"
 #include "platform/png_io.h"
+#include "platform/png_io_stored.h"
 #include "support/game_run.h"
 #ifdef ZX_HAVE_SDL
 #include "host/sdl/key_map.h"
