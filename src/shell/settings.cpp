@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "host/output_paths.h"
+#include "platform/gcc_restrict.h"
 #include "platform/output_file.h"
 #include "platform/text_lines.h"
 
@@ -199,8 +200,10 @@ std::string formatSettings(const Settings& s) {
   t += std::string("filter-screenshots = ") + (s.filterScreenshots ? "yes" : "no") + "\n";
   t += "# Key bindings, `bind = HOSTKEY PCKEY` (SDL's key names, then the script's names), over\n";
   t += "# the defaults:";
+  ZX_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
   for (const host::KeyBinding& b : host::defaultKeyBindings())
     t += " " + host::formatKeyBinding(b) + ",";
+  ZX_GCC12_RESTRICT_FALSE_POSITIVE_END
   t.back() = '.';
   t += "\n";
   for (const host::KeyBinding& b : s.bindings) t += "bind = " + host::formatKeyBinding(b) + "\n";
