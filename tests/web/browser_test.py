@@ -165,6 +165,21 @@ def output_failures(checks, url, build):
                 checks.check("%s to a directory: exit code %d as native, said on the console" % (
                     option, r.returncode), r.returncode != 0 and web_code == r.returncode and
                     len(warned) == 1, "page: %s, console %s" % (web_code, browser.console))
+            # An output onto one of the game's data files is refused before the run, by the same
+            # steps as on the command line.
+            r = subprocess.run([os.path.join(build, "src", "zephraxon"), "--headless", "--data",
+                                os.path.join(build, "data"), "--script", script, "--trace",
+                                os.path.join(build, "data", "tt8.vcx")],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+            del browser.console[:]
+            web_code = browser.eval("zephraxon.runScript(%s, %s)" % (
+                json.dumps("on-wait close\n"), json.dumps(["--trace", "/data/tt8.vcx"])),
+                await_promise=True)
+            warned = [t for level, t in browser.console
+                      if "refusing to write /data/tt8.vcx" in t]
+            checks.check("--trace onto a data file: refused with exit code %d as native" %
+                         r.returncode, r.returncode == 2 and web_code == r.returncode and
+                         len(warned) == 1, "page: %s, console %s" % (web_code, browser.console))
     finally:
         browser.close()
 
