@@ -192,6 +192,8 @@ TEST_F(ConfigHome, BindingsAndTheFilterAreSavedAndReadBack) {
   loadSettings(file(), saved, problems.file);
   EXPECT_EQ(problems.text(), "");
   EXPECT_EQ(saved.filter, host::ScreenFilter::Scanlines);
+  EXPECT_FALSE(saved.scaleChosen) << "no scale given: the default's quiet fit stays";
+  EXPECT_NE(test::readFile(file()).find("# scale = 3\n"), std::string::npos);
   ASSERT_EQ(saved.bindings.size(), 2u);
   EXPECT_EQ(host::formatKeyBinding(saved.bindings[1]), "Keypad 0 Space");
   EXPECT_NE(test::readFile(file()).find("Z KP1"), std::string::npos) << "the defaults, named";

@@ -88,6 +88,98 @@ TEST(FitWindow, LowersTheScaleUntilTheWindowAndItsFrameFitAndCentresIt) {
   }
 }
 
+TEST(FitWindow, TheDefaultShrinksInQuarterStepsQuietlyAChosenScaleInWholeStepsWithANote) {
+  const WindowFrame openbox{1, 25, 1, 5};
+  const ViewShape shaped{true, false};
+  struct Case {
+    const char* what;
+    int requested;
+    bool chosen;
+    ViewShape shape;
+    ScreenArea area;
+    WindowPlacement want;
+  } cases[] = {
+      {"default on 1280 x 720: 880 x 660, the largest that fits",
+       3,
+       false,
+       shaped,
+       {0, 0, 1280, 720},
+       {2, {200, 40, 880, 660}, false}},
+      {"chosen 3 on 1280 x 720: scale 2, with a note",
+       3,
+       true,
+       shaped,
+       {0, 0, 1280, 720},
+       {2, {320, 130, 640, 480}, true}},
+      {"default on 1920 x 1080: 3 as ever",
+       3,
+       false,
+       shaped,
+       {0, 0, 1920, 1080},
+       {3, {480, 190, 960, 720}, false}},
+      {"chosen 3 that fits: no note",
+       3,
+       true,
+       shaped,
+       {0, 0, 1920, 1080},
+       {3, {480, 190, 960, 720}, false}},
+      {"default, square pixels on 1024 x 600",
+       3,
+       false,
+       {false, false},
+       {0, 0, 1024, 600},
+       {2, {72, 35, 880, 550}, false}},
+      {"default with integer scaling on 1280 x 720: 3 x 3, 960 x 600, fits",
+       3,
+       false,
+       {true, true},
+       {0, 0, 1280, 720},
+       {3, {160, 70, 960, 600}, false}},
+      {"default with integer scaling on 1024 x 600: the 2 x 2 picture's own 640 x 400",
+       3,
+       false,
+       {true, true},
+       {0, 0, 1024, 600},
+       {2, {192, 110, 640, 400}, false}},
+      {"default on a tiny screen: scale 1 at the top left, still no note",
+       3,
+       false,
+       shaped,
+       {0, 0, 300, 200},
+       {1, {1, 25, 320, 240}, false}},
+      {"chosen 1 that does not fit: nothing was lowered",
+       1,
+       true,
+       shaped,
+       {0, 0, 300, 200},
+       {1, {1, 25, 320, 240}, false}},
+  };
+  for (const Case& c : cases) {
+    const WindowPlacement got = fitWindow(c.requested, c.shape, c.area, openbox, c.chosen);
+    EXPECT_EQ(got, c.want) << c.what << ": scale " << got.scale << " " << got.rect.x << ","
+                           << got.rect.y << " " << got.rect.w << "x" << got.rect.h
+                           << (got.lowered ? " lowered" : "");
+  }
+}
+
+TEST(MinimumWindowSize, FitsThePictureAtScaleOne) {
+  struct Case {
+    ViewShape shape;
+    int w, h;
+  } cases[] = {
+      {{true, false}, 320, 240},
+      {{false, false}, 320, 200},
+      {{true, true}, 320, 200},  // 1 x 1: a 320 x 240 window would letterbox it
+      {{false, true}, 320, 200},
+  };
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    minimumWindowSize(c.shape, w, h);
+    EXPECT_EQ(w, c.w) << c.shape.aspect43 << c.shape.integerScaling;
+    EXPECT_EQ(h, c.h) << c.shape.aspect43 << c.shape.integerScaling;
+  }
+}
+
 TEST(KeepOnScreen, MovesAWindowTheLeastToBringItAndItsFrameOnScreen) {
   const ScreenArea area{0, 0, 1920, 1080};
   const WindowFrame frame{1, 20, 1, 5};

@@ -50,6 +50,7 @@ std::string setSetting(Settings& s, std::string_view key, std::string_view value
   if (key == "scale") {
     if (!wholeNumber(value, 1, 16, n)) return "takes a whole number from 1 to 16";
     s.scale = static_cast<int>(n);
+    s.scaleChosen = true;
   } else if (key == "aspect") {
     if (value == "4:3")
       s.aspect43 = true;
@@ -153,8 +154,9 @@ std::string formatSettings(const Settings& s) {
   std::string t;
   t += "# Zephraxon settings (written by zephraxon --save-settings; options on the command line\n";
   t += "# override them). One `key = value` a line; `#` starts a comment.\n";
-  t += "# Window size as a multiple of 320 x 240 (1 to 16).\n";
-  t += "scale = " + std::to_string(s.scale) + "\n";
+  t += "# Window size as a multiple of 320 x 240 (1 to 16); without it the window opens at 3, or\n";
+  t += "# as large as fits below that.\n";
+  t += std::string(s.scaleChosen ? "" : "# ") + "scale = " + std::to_string(s.scale) + "\n";
   t += "# 4:3 (the VGA monitor's shape) or square (square pixels).\n";
   t += std::string("aspect = ") + (s.aspect43 ? "4:3" : "square") + "\n";
   t += "# Scale by whole multiples only (yes or no).\n";

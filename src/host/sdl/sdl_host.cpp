@@ -205,7 +205,7 @@ bool SdlHost::open(std::string& error) {
   const ViewRect lastRect{last.x, last.y, last.w, last.h};
   auto place = [&](WindowFrame frame) {
     if (useLast) return placeRemembered(options_.scale, lastRect, usable, frame);
-    return fitWindow(options_.scale, shape(), usable, frame);
+    return fitWindow(options_.scale, shape(), usable, frame, options_.scaleChosen);
   };
   WindowPlacement placed{options_.scale, {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0}};
   windowSizeFor(options_.scale, shape(), placed.rect.w, placed.rect.h);
@@ -220,7 +220,9 @@ bool SdlHost::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 320, options_.aspect43 ? 240 : 200);
+  int minW = 0, minH = 0;
+  minimumWindowSize(shape(), minW, minH);
+  SDL_SetWindowMinimumSize(window_, minW, minH);
   setIcon();
 
   // The renderer when it has a graphics processor behind it; else the window surface, which
@@ -256,7 +258,7 @@ bool SdlHost::open(std::string& error) {
     if (measured.rect.x != placed.rect.x || measured.rect.y != placed.rect.y)
       SDL_SetWindowPosition(window_, measured.rect.x, measured.rect.y);
     placed = measured;
-    if (placed.scale < options_.scale)
+    if (placed.lowered)
       std::fprintf(stderr,
                    "zephraxon: a window of scale %d does not fit the screen (%d x %d usable); "
                    "scale %d instead\n",

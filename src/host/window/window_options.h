@@ -16,8 +16,9 @@ namespace zx::host {
 enum class PresentPath { Auto, Renderer, Surface };
 
 struct WindowOptions {
-  int scale = 3;         // initial window size as a multiple of 320 x 240
-  bool aspect43 = true;  // each pixel 1.2 times as tall as wide
+  int scale = 3;             // initial window size as a multiple of 320 x 240
+  bool scaleChosen = false;  // the player gave the scale; the default may shrink to fit quietly
+  bool aspect43 = true;      // each pixel 1.2 times as tall as wide
   bool integerScaling = false;
   bool fullscreen = false;
   bool pauseWhenInactive = true;  // the clock, the frames and the sound stop in the background
