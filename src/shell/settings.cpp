@@ -82,6 +82,9 @@ std::string setSetting(Settings& s, std::string_view key, std::string_view value
     s.bindings.push_back(b);
   } else if (key == "filter") {
     if (!host::parseScreenFilter(value, s.filter)) return "takes none, scanlines or crt";
+  } else if (key == "filter-strength") {
+    if (!wholeNumber(value, 0, 100, n)) return "takes a whole number of percent from 0 to 100";
+    s.filterStrength = static_cast<int>(n);
   } else if (key == "filter-screenshots") {
     if (!yesNo(value, s.filterScreenshots)) return "takes yes or no";
   } else {
@@ -175,6 +178,8 @@ std::string formatSettings(const Settings& s) {
   t += "audio-buffer = " + std::to_string(s.audioBufferFrames) + "\n";
   t += "# The window's screen filter: none, scanlines or crt.\n";
   t += std::string("filter = ") + std::string(host::screenFilterName(s.filter)) + "\n";
+  t += "# How strong the filter is, in percent (0 to 100; the brightness is kept at every one).\n";
+  t += "filter-strength = " + std::to_string(s.filterStrength) + "\n";
   t += "# The 4:3 screenshot of F12 through the filter too (yes or no).\n";
   t += std::string("filter-screenshots = ") + (s.filterScreenshots ? "yes" : "no") + "\n";
   t += "# Key bindings, `bind = HOSTKEY PCKEY` (SDL's key names, then the script's names), over\n";

@@ -241,7 +241,7 @@ bool SdlHost::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  presenter_->setFilter(options_.filter);
+  presenter_->setFilter(options_.filter, options_.filterStrength);
   stats_.setPath(presenter_->name());
   SDL_StopTextInput();
   SDL_ShowWindow(window_);
@@ -708,9 +708,9 @@ void SdlHost::takePlayerScreenshot(platform::Machine& m) {
   std::vector<std::string> written;
   std::string error;
   const auto folder = screenshotFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  const bool ok =
-      savePlayerScreenshot(m, folder, screenshotStem(), written, error,
-                           options_.filterScreenshots ? options_.filter : ScreenFilter::None);
+  const bool ok = savePlayerScreenshot(
+      m, folder, screenshotStem(), written, error,
+      options_.filterScreenshots ? options_.filter : ScreenFilter::None, options_.filterStrength);
   for (const std::string& path : written) std::printf("Screenshot: %s\n", path.c_str());
   std::fflush(stdout);
   if (!ok) std::fprintf(stderr, "zephraxon: screenshot not saved: %s\n", error.c_str());

@@ -28,7 +28,8 @@ struct WindowOptions {
   uint32_t audioBufferFrames = 1024;
   std::vector<KeyBinding> bindings;  // the `bind` lines, in order, over the default bindings
   ScreenFilter filter = ScreenFilter::None;
-  bool filterScreenshots = false;  // F12's 4:3 picture goes through the filter
+  int filterStrength = kDefaultFilterStrength;  // percent, 0 to 100
+  bool filterScreenshots = false;               // F12's 4:3 picture goes through the filter
   // Not settings of the file: --scale or --fullscreen given on the command line (the window
   // opens as they say, not as it was remembered), and the present path (the environment's
   // ZEPHRAXON_PRESENT overrides it).
