@@ -65,20 +65,20 @@ TEST(FitWindow, LowersTheScaleUntilTheWindowAndItsFrameFitAndCentresIt) {
     ViewShape shape;
     ScreenArea area;
     WindowFrame frame;
-    WindowPlacement want;
+    WindowPlacement want;  // the frame's top left, where the window is asked for, and its size
   } cases[] = {
-      {3, shaped, fullHd, frame, {3, {480, 187, 960, 720}}},
-      {4, shaped, fullHd, frame, {4, {320, 67, 1280, 960}}},
-      {5, shaped, fullHd, frame, {4, {320, 67, 1280, 960}}},   // 1600 x 1200 is too tall
-      {16, shaped, fullHd, frame, {4, {320, 67, 1280, 960}}},  // 5120 x 3840
-      {5, {true, true}, fullHd, frame, {4, {320, 147, 1280, 800}}},
+      {3, shaped, fullHd, frame, {3, {479, 167, 960, 720}}},
+      {4, shaped, fullHd, frame, {4, {319, 47, 1280, 960}}},
+      {5, shaped, fullHd, frame, {4, {319, 47, 1280, 960}}},   // 1600 x 1200 is too tall
+      {16, shaped, fullHd, frame, {4, {319, 47, 1280, 960}}},  // 5120 x 3840
+      {5, {true, true}, fullHd, frame, {4, {319, 127, 1280, 800}}},
       {4, shaped, fullHd, {0, 0, 0, 0}, {4, {320, 60, 1280, 960}}},
       // 4 x 960 + 25 is 985 rows: not on a 1024 x 768 panel below a 24-row top bar.
-      {3, shaped, {0, 24, 1024, 744}, frame, {2, {192, 163, 640, 480}}},
+      {3, shaped, {0, 24, 1024, 744}, frame, {2, {191, 143, 640, 480}}},
       // The second display, right of the first.
-      {3, shaped, {1920, 0, 1280, 1024}, frame, {3, {2080, 159, 960, 720}}},
+      {3, shaped, {1920, 0, 1280, 1024}, frame, {3, {2079, 139, 960, 720}}},
       // Nothing fits: scale 1 at the top left of the area, its frame on it.
-      {3, shaped, {0, 0, 300, 200}, frame, {1, {1, 20, 320, 240}}},
+      {3, shaped, {0, 0, 300, 200}, frame, {1, {0, 0, 320, 240}}},
   };
   for (const Case& c : cases) {
     const WindowPlacement got = fitWindow(c.requested, c.shape, c.area, c.frame);
@@ -104,55 +104,55 @@ TEST(FitWindow, TheDefaultShrinksInQuarterStepsQuietlyAChosenScaleInWholeStepsWi
        false,
        shaped,
        {0, 0, 1280, 720},
-       {2, {200, 40, 880, 660}, false}},
+       {2, {199, 15, 880, 660}, false}},
       {"chosen 3 on 1280 x 720: scale 2, with a note",
        3,
        true,
        shaped,
        {0, 0, 1280, 720},
-       {2, {320, 130, 640, 480}, true}},
+       {2, {319, 105, 640, 480}, true}},
       {"default on 1920 x 1080: 3 as ever",
        3,
        false,
        shaped,
        {0, 0, 1920, 1080},
-       {3, {480, 190, 960, 720}, false}},
+       {3, {479, 165, 960, 720}, false}},
       {"chosen 3 that fits: no note",
        3,
        true,
        shaped,
        {0, 0, 1920, 1080},
-       {3, {480, 190, 960, 720}, false}},
+       {3, {479, 165, 960, 720}, false}},
       {"default, square pixels on 1024 x 600",
        3,
        false,
        {false, false},
        {0, 0, 1024, 600},
-       {2, {72, 35, 880, 550}, false}},
+       {2, {71, 10, 880, 550}, false}},
       {"default with integer scaling on 1280 x 720: 3 x 3, 960 x 600, fits",
        3,
        false,
        {true, true},
        {0, 0, 1280, 720},
-       {3, {160, 70, 960, 600}, false}},
+       {3, {159, 45, 960, 600}, false}},
       {"default with integer scaling on 1024 x 600: the 2 x 2 picture's own 640 x 400",
        3,
        false,
        {true, true},
        {0, 0, 1024, 600},
-       {2, {192, 110, 640, 400}, false}},
+       {2, {191, 85, 640, 400}, false}},
       {"default on a tiny screen: scale 1 at the top left, still no note",
        3,
        false,
        shaped,
        {0, 0, 300, 200},
-       {1, {1, 25, 320, 240}, false}},
+       {1, {0, 0, 320, 240}, false}},
       {"chosen 1 that does not fit: nothing was lowered",
        1,
        true,
        shaped,
        {0, 0, 300, 200},
-       {1, {1, 25, 320, 240}, false}},
+       {1, {0, 0, 320, 240}, false}},
   };
   for (const Case& c : cases) {
     const WindowPlacement got = fitWindow(c.requested, c.shape, c.area, openbox, c.chosen);

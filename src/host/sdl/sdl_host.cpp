@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -21,6 +22,7 @@
 #include "host/window/display_presence.h"
 #include "host/window/gamepad.h"
 #include "host/window/input_policy.h"
+#include "host/window/picture_note.h"
 #include "host/window/player_screenshots.h"
 #include "host/window/present_stats.h"
 #include "host/window/quiet_stderr.h"
@@ -46,7 +48,8 @@ using platform::PumpKind;
 constexpr int kWaitEventMs = 250;
 // A paused game looks at the window's events this often (and at the signals that end it).
 constexpr int kPausedEventMs = 100;
-// A note in the window's title (a screenshot saved, the pointer released) shows this long.
+// A note in the window's title and over the picture (a screenshot saved, the pointer released)
+// shows this long.
 constexpr uint64_t kTitleNoteTicks = kPitHz * 3;
 constexpr const char* kTitle = "Zephraxon";
 // Pictures shown during waits and timed pauses, at most this many a second.
@@ -115,8 +118,9 @@ class SdlHost final : public SdlHostBase {
   // Notes the window's size and place while it is not fullscreen.
   void rememberWindow();
   void takePlayerScreenshot(platform::Machine& m);
-  // Shows `note` after the game's name in the window's title for a moment; never in the picture.
-  void showTitleNote(const std::string& note);
+  // Shows `note` after the game's name in the window's title for a moment, and `shown` (the
+  // same, or shorter) over the presented picture, never in the game's screen.
+  void showTitleNote(const std::string& note, const std::string& shown);
   void expireTitleNote();
   ViewShape shape() const { return {options_.aspect43, options_.integerScaling}; }
 
@@ -163,6 +167,7 @@ class SdlHost final : public SdlHostBase {
   std::vector<PadKeyEvent> padKeys_;
   uint64_t lastSteer_ = 0;
   uint64_t titleNoteUntil_ = 0;  // 0: the plain title
+  std::string pictureNote_;      // the note over the picture while titleNoteUntil_ is set
   std::string statePath_;        // where the window is remembered
   WindowState windowed_;  // its last size and place out of fullscreen, and whether it is full
 };
@@ -348,15 +353,18 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
   if (options_.pauseWhenInactive && inactive()) pauseWhileInactive(m);
 }
 
-void SdlHost::showTitleNote(const std::string& note) {
+void SdlHost::showTitleNote(const std::string& note, const std::string& shown) {
   SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + note).c_str());
   titleNoteUntil_ = std::max<uint64_t>(1, clock_.now() + kTitleNoteTicks);
+  pictureNote_ = shown;
+  windowChanged_ = true;  // shown at a wait too, where an unchanged screen is not sent again
 }
 
 void SdlHost::expireTitleNote() {
   if (titleNoteUntil_ == 0 || clock_.now() < titleNoteUntil_) return;
   SDL_SetWindowTitle(window_, kTitle);
   titleNoteUntil_ = 0;
+  windowChanged_ = true;
 }
 
 void SdlHost::pauseWhileInactive(platform::Machine& m) {
@@ -434,11 +442,15 @@ void SdlHost::present(platform::Machine& m, bool always) {
       shown_ = Shown::Text;
     }
   }
-  if (graphics && hitBoxes_ && m.hitBoxes().valid) {
+  const bool boxes = graphics && hitBoxes_ && m.hitBoxes().valid;
+  const bool note = titleNoteUntil_ != 0 && !pictureNote_.empty();
+  if (boxes || note) {
     // Over a copy of the picture only: video memory stays as the game left it.
-    withBoxes_.resize(platform::kVisibleBytes);
-    for (size_t n = 0; n < withBoxes_.size(); ++n) withBoxes_[n] = colours_[picture.indices[n]];
-    drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
+    withBoxes_.resize(static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h));
+    for (size_t n = 0; n < withBoxes_.size(); ++n)
+      withBoxes_[n] = picture.indices ? picture.colours[picture.indices[n]] : picture.rgb[n];
+    if (boxes) drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
+    if (note) drawNote(pictureNote_, withBoxes_.data(), picture.w, picture.h);
     picture = {picture.w, picture.h, withBoxes_.data(), nullptr, nullptr};
   }
   presenter_->present(picture, shape());
@@ -545,7 +557,8 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
       break;
     case HostAction::ReleasePointer:
       updateCapture();
-      if (policy_.flying()) showTitleNote("pointer released: click to capture");
+      if (policy_.flying())
+        showTitleNote("pointer released: click to capture", "pointer released: click to capture");
       break;
     case HostAction::Screenshot:
       takePlayerScreenshot(m);
@@ -714,10 +727,13 @@ void SdlHost::takePlayerScreenshot(platform::Machine& m) {
   for (const std::string& path : written) std::printf("Screenshot: %s\n", path.c_str());
   std::fflush(stdout);
   if (!ok) std::fprintf(stderr, "zephraxon: screenshot not saved: %s\n", error.c_str());
+  // Over the picture only the file's name: the whole path is in the title and on standard output.
   if (!written.empty()) {
-    showTitleNote("screenshot saved: " + written.front());
+    showTitleNote(
+        "screenshot saved: " + written.front(),
+        "screenshot saved: " + std::filesystem::path(written.front()).filename().string());
   } else if (!ok) {
-    showTitleNote("screenshot not saved: " + error);
+    showTitleNote("screenshot not saved: " + error, "screenshot not saved: " + error);
   }
 }
 

@@ -36,7 +36,10 @@ WindowPlacement fitWindow(int requested, ViewShape shape, ScreenArea usable, Win
   const int scale = std::max(1, quarters / 4);
   const ViewRect centred{usable.x + frame.left + (roomW - w) / 2,
                          usable.y + frame.top + (roomH - h) / 2, w, h};
-  return {scale, keepOnScreen(centred, usable, frame), chosen && scale < requested};
+  ViewRect rect = keepOnScreen(centred, usable, frame);
+  rect.x -= frame.left;
+  rect.y -= frame.top;
+  return {scale, rect, chosen && scale < requested};
 }
 
 WindowPlacement placeRemembered(int scale, ViewRect wanted, ScreenArea usable, WindowFrame frame) {

@@ -19,7 +19,9 @@ struct WindowFrame {
 
 struct WindowPlacement {
   int scale = 1;  // the whole scale the window was sized for (rounded down for a default size)
-  ViewRect rect;  // the window's own area (inside its frame), in display coordinates
+  // Where to ask for the window, in display coordinates: its frame's top left (where the window
+  // manager puts the frame of a window asked for at a place) and the window's own size.
+  ViewRect rect;
   bool lowered = false;  // the player's own scale did not fit: worth a note
   friend bool operator==(const WindowPlacement&, const WindowPlacement&) = default;
 };
@@ -40,7 +42,7 @@ void minimumWindowSize(ViewShape shape, int& w, int& h);
 // chose (`chosen`) is lowered in whole steps to the largest that fits, and `lowered` says so; the
 // default is lowered in quarter steps, so a screen that is just too small for it gets the largest
 // window that fits (880 x 660 on a 1280 x 720 screen), and no note. At scale 1 a window that
-// still does not fit sits at the area's top left.
+// still does not fit sits at the area's top left. `rect` has the form of placeRemembered()'s.
 WindowPlacement fitWindow(int requested, ViewShape shape, ScreenArea usable, WindowFrame frame,
                           bool chosen = true);
 
