@@ -19,6 +19,7 @@
 #include "host/sdl/key_map.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
+#include "host/sdl/x11_icons.h"
 #include "host/window/display_presence.h"
 #include "host/window/gamepad.h"
 #include "host/window/input_policy.h"
@@ -303,6 +304,9 @@ void SdlHost::setIcon() {
   if (!surface) return;
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);
+  // SDL gives the window system the one size; on X11 the window gets them all.
+  setX11WindowIcons(
+      window_, iconListOf(loadWindowIcons(dataDir_, ZX_INSTALL_DATADIR, ZX_ICONS_FROM_DATADIR)));
 }
 
 void SdlHost::start(platform::Machine& m) {
