@@ -180,7 +180,7 @@ Image helpPicture() {
       {"Keypad 5", "F1", "this help"},
       {"Esc", "", "menu"},
   };
-  constexpr int kKeyX = 24, kOtherX = 148, kWhatX = 212;
+  constexpr int kKeyX = 24, kOtherX = 148, kWhatX = 218;
   auto dotsBetween = [](Mask& dots, int from, int to, int y) {
     for (int x = from + 4; x < to - 2; x += 4) dots.set(x, y + 6);
   };
