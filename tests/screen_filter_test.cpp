@@ -39,9 +39,10 @@ TEST(ScreenFilter, ScanlinesDarkenTheLowerHalfOfEachScreenRowAndBrightenTheRest)
   const auto out = scaled(ScreenFilter::Scanlines, {kA, kB, kC, kD}, 2, 2, 6, 6);
   // Three window rows a screen row: the first lies in its upper half, the second half in each,
   // the third in the lower half (160/256). They average 208/256, so each is brightened by
-  // 256/208: 315, 256 and 197. White is held at 255.
-  const uint32_t upA = 0x9D4E27, upC = 0x13273B, upD = 0x00FF00, lowA = 0x623118;
-  const uint32_t lowB = 0xC4C4C4, lowC = 0x0C1824, lowD = 0x00C400;
+  // 256/208: 315, 256 and 197 (each level taken at its middle: (v + 0.5) f / 256). White is held
+  // at 255.
+  const uint32_t upA = 0x9E4F27, upC = 0x14273B, upD = 0x00FF00, lowA = 0x623119;
+  const uint32_t lowB = 0xC4C4C4, lowC = 0x0C1925, lowD = 0x00C400;
   const std::vector<uint32_t> expected = {
       upA,  upA,  upA,  kB,   kB,   kB,    //
       kA,   kA,   kA,   kB,   kB,   kB,    //
@@ -104,8 +105,8 @@ TEST(ScreenFilter, TheBrightnessIsKeptAtEveryStrengthAndStrengthZeroDarkensNothi
     for (ScreenFilter f : {ScreenFilter::Scanlines, ScreenFilter::Crt}) {
       for (int strength : {100, 50, 0}) {
         SCOPED_TRACE(testing::Message() << screenFilterName(f) << " at " << strength << " %");
-        // Within 2.5 %: each multiplication (blur, vignette, row) rounds down, less than a level.
-        EXPECT_NEAR(mean(scaled(f, src, 320, 200, w, h, strength)) / plain, 1.0, 0.025);
+        // Within 1 %: the crt filter's blur rounds down (less than half a level).
+        EXPECT_NEAR(mean(scaled(f, src, 320, 200, w, h, strength)) / plain, 1.0, 0.01);
       }
     }
     EXPECT_EQ(scaled(ScreenFilter::Scanlines, src, 320, 200, w, h, 0),
@@ -127,11 +128,11 @@ TEST(ScreenFilter, CrtBlursAcrossAndDarkensTowardsTheEdges) {
   // on the second window row, and both rows brightened by what that takes on average
   // (1 / (0.984 x 0.8125)): 320 and 200.
   const auto out = scaled(ScreenFilter::Crt, {0xFF0000, 0x00FF00, 0x0000FF}, 3, 1, 3, 2);
-  EXPECT_EQ(out[0], 0xE84C00u);  // blur BF3F00, column 250 (BA3D00), row 320
-  EXPECT_EQ(out[1], 0x4E9E4Eu);  // blur 3F7F3F, column 256, row 320
-  EXPECT_EQ(out[2], 0x004CE8u);  // the mirror of the first
-  EXPECT_EQ(out[3], 0x912F00u);  // BA3D00 on the scanline, row 200
-  EXPECT_EQ(out[5], 0x002F91u);
+  EXPECT_EQ(out[0], 0xEA4E00u);  // blur BF3F00, column 250 (BB3E00), row 320
+  EXPECT_EQ(out[1], 0x4F9F4Fu);  // blur 3F7F3F, column 256, row 320
+  EXPECT_EQ(out[2], 0x004EEAu);  // the mirror of the first
+  EXPECT_EQ(out[3], 0x923000u);  // BB3E00 on the scanline, row 200
+  EXPECT_EQ(out[5], 0x003092u);
 }
 
 TEST(ScreenFilter, CrtDarkensTheTopAndBottomScreenRowsLikeTheSideColumns) {
@@ -141,7 +142,7 @@ TEST(ScreenFilter, CrtDarkensTheTopAndBottomScreenRowsLikeTheSideColumns) {
   // 200 as above.
   const auto out = scaled(ScreenFilter::Crt, {0x808080, 0x808080, 0x808080}, 1, 3, 1, 6);
   EXPECT_EQ(out,
-            (std::vector<uint32_t>{0x9C9C9C, 0x616161, 0xA0A0A0, 0x646464, 0x9C9C9C, 0x616161}));
+            (std::vector<uint32_t>{0x9C9C9C, 0x626262, 0xA0A0A0, 0x646464, 0x9C9C9C, 0x626262}));
 }
 
 TEST(ScreenFilter, CrtGivesTheSameFourPixelsAtATimeAsOneByOne) {

@@ -231,16 +231,31 @@ class ScreenFilterPlan {
     vignetteRow(out, sourceRow);
   }
 
-  // A pixel with each channel times f / 256, rounded down and held at 255.
+  // A pixel with each channel times f / 256, held at 255. A level is taken at its middle
+  // ((v + 0.5) f / 256, rounded down, so f = 256 keeps it): the shading does not lose half a
+  // level on average, as rounding down would, and the SSE2 lanes give the same (shadeLanes).
   static uint32_t shade(uint32_t c, uint32_t f) {
+    const uint32_t half = f >> 1;
     if (f > 256) {
-      auto channel = [&](int at) { return std::min(255u, (((c >> at) & 0xFFu) * f) >> 8) << at; };
+      auto channel = [&](int at) {
+        return std::min(255u, (((c >> at) & 0xFFu) * f + half) >> 8) << at;
+      };
       return channel(16) | channel(8) | channel(0);
     }
-    const uint32_t rb = ((c & 0xFF00FFu) * f) >> 8;
-    const uint32_t g = ((c & 0x00FF00u) * f) >> 8;
+    // Red and blue 16 bits apart: 255 f + f / 2 stays below 65,536.
+    const uint32_t rb = ((c & 0xFF00FFu) * f + half * 0x010001u) >> 8;
+    const uint32_t g = ((c & 0x00FF00u) * f + (half << 8)) >> 8;
     return (rb & 0xFF00FFu) | (g & 0x00FF00u);
   }
+
+#if defined(__SSE2__)
+  // Channels of at most 255 in 16-bit lanes times `f` / 256 as shade() does it:
+  // (256 v + 128) f / 65,536, which holds for an f above 256 too (the pack to bytes then holds
+  // it at 255).
+  static __m128i shadeLanes(__m128i channels, __m128i f) {
+    return _mm_mulhi_epu16(_mm_or_si128(_mm_slli_epi16(channels, 8), _mm_set1_epi16(128)), f);
+  }
+#endif
 
  private:
   // (a + 3 c) / 4 in each channel, the blur of a pixel with one different neighbour.
@@ -263,7 +278,7 @@ class ScreenFilterPlan {
     const __m128i wy = _mm_set1_epi16(static_cast<short>(fy));
     auto times = [&](__m128i v, const uint16_t* f) {
       const __m128i fx = _mm_loadu_si128(reinterpret_cast<const __m128i*>(f));
-      return _mm_srli_epi16(_mm_mullo_epi16(_mm_srli_epi16(_mm_mullo_epi16(v, fx), 8), wy), 8);
+      return shadeLanes(shadeLanes(v, fx), wy);
     };
     auto four = [&](int at) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + at));

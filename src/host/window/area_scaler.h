@@ -218,7 +218,7 @@ class AreaScaler {
     auto mix = [&](__m128i pa, __m128i pb) {
       const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pa, wa), _mm_mullo_epi16(pb, wb));
       const __m128i mixed = _mm_srli_epi16(sum, 8);
-      return shade == 256 ? mixed : shadeLanes(mixed, ws);
+      return shade == 256 ? mixed : ScreenFilterPlan::shadeLanes(mixed, ws);
     };
     for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15u) != 0; ++x)
       out[x] = shaded(blend(a[x], b[x], w), shade);
@@ -233,7 +233,7 @@ class AreaScaler {
     for (; x < n; ++x) out[x] = shaded(blend(a[x], b[x], w), shade);
   }
 
-  // Each channel of a row times shade / 256, rounded down (as blend() with black would give it).
+  // Each channel of a row times shade / 256, as ScreenFilterPlan::shade() gives it.
   static void shadeRow(const uint32_t* in, uint32_t* out, int n, uint32_t shade) {
     int x = 0;
 #if defined(__SSE2__)
@@ -243,21 +243,13 @@ class AreaScaler {
       out[x] = ScreenFilterPlan::shade(in[x], shade);
     for (; x + 4 <= n; x += 4) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-      const __m128i lo = shadeLanes(_mm_unpacklo_epi8(v, zero), ws);
-      const __m128i hi = shadeLanes(_mm_unpackhi_epi8(v, zero), ws);
+      const __m128i lo = ScreenFilterPlan::shadeLanes(_mm_unpacklo_epi8(v, zero), ws);
+      const __m128i hi = ScreenFilterPlan::shadeLanes(_mm_unpackhi_epi8(v, zero), ws);
       _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
 #endif
     for (; x < n; ++x) out[x] = ScreenFilterPlan::shade(in[x], shade);
   }
-
-#if defined(__SSE2__)
-  // Channels of at most 255 in 16-bit lanes times shade / 256, rounded down: (c * 256) * shade
-  // / 65,536, which holds for a shade above 256 too (the pack to bytes then holds it at 255).
-  static __m128i shadeLanes(__m128i channels, __m128i shade) {
-    return _mm_mulhi_epu16(_mm_slli_epi16(channels, 8), shade);
-  }
-#endif
 
   static uint32_t shaded(uint32_t c, uint32_t shade) {
     return shade == 256 ? c : ScreenFilterPlan::shade(c, shade);
