@@ -67,7 +67,9 @@ PresentPath presentFromEnvironment(PresentPath configured) {
 class SdlHost final : public SdlHostBase {
  public:
   SdlHost(const WindowOptions& options, std::string dataDir)
-      : options_(options), dataDir_(std::move(dataDir)), bindings_(options.bindings) {}
+      : options_(options), dataDir_(std::move(dataDir)), bindings_(options.bindings) {
+    timing_.start(options.timingLogPath);
+  }
   ~SdlHost() override {
     presenter_.reset();
     for (OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
