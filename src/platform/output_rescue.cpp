@@ -1,5 +1,6 @@
 #include "platform/output_rescue.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -63,7 +64,10 @@ int rescueOutputs(int messageFd) {
   for (int i = 0; i < kSlots; ++i) {
     // Each entry is dealt with once, even by two handlers at the same time.
     const int state = table[i].state.exchange(Slot::Free);
-    if (state == Slot::Kept && ::rename(table[i].temp, table[i].target) == 0) {
+    // An output with nothing written yet leaves the target as it was.
+    struct stat st {};
+    const bool written = ::stat(table[i].temp, &st) == 0 && st.st_size > 0;
+    if (state == Slot::Kept && written && ::rename(table[i].temp, table[i].target) == 0) {
       ++kept;
       say(messageFd, "zephraxon: ");
       say(messageFd, table[i].target);

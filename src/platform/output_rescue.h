@@ -17,7 +17,8 @@ void keepOutputTemporary(int slot);
 // Takes the file off the list (it was renamed or removed by its writer).
 void unlistOutputTemporary(int slot);
 
-// Renames the kept temporary files into their targets' places and removes the others, saying
+// Renames the kept temporary files into their targets' places (unless nothing was written to
+// them yet) and removes the others, saying
 // on `messageFd` which outputs were kept ("zephraxon: PATH keeps what was written before the
 // end"). Async-signal-safe; returns how many were kept.
 int rescueOutputs(int messageFd);
