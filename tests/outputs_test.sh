@@ -48,8 +48,8 @@ skip() {
 }
 # The program and its data wherever the layout put them (bin/ and share/zephraxon, or Debian's
 # games/ and share/games/zephraxon); without them nothing can be tested.
-zx=$(find "$work/prefix" -type f -name zephraxon -perm -u+x | head -1)
-data=$(find "$work/prefix" -type f -name tt8.vcx -printf '%h\n' | head -1)
+zx=$(find "$work/prefix" -type f -name zephraxon -perm -u+x 2>/dev/null | head -1)
+data=$(find "$work/prefix" -type f -name tt8.vcx -printf '%h\n' 2>/dev/null | head -1)
 if [[ -z $zx || -z $data ]]; then
   echo "FAIL: the installation in $work/prefix has no program or no data: '$zx' '$data'" >&2
   exit 1
