@@ -186,7 +186,10 @@ TEST(Ends, AnEndTheProgramDoesNotHandleKeepsTheTraceAndTheRecording) {
     const std::string script = scriptFile("fatal", kEndlessFlight);
     const std::string dir = tempDir("fatal_out");
     const Ended e = runProgram(signalledRun(dir, script), dir, {sig});
-    EXPECT_EQ(e.code, -sig) << sig;
+    // A fault goes on to the action it had before (a sanitizer's report, which may end the run
+    // its own way); every other signal ends the process itself.
+    const bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE;
+    EXPECT_TRUE(e.code == -sig || (fault && e.code != 0)) << sig << ": " << e.code;
     EXPECT_NE(e.err.find("zephraxon: ended by signal " + std::to_string(sig)), std::string::npos)
         << sig << e.err;
     EXPECT_NE(e.err.find(dir + "/r keeps what was written before the end"), std::string::npos)
