@@ -1,11 +1,16 @@
 // The window the program opens: integer-scaling factors, its size for a scale, its fit on the
 // usable area of the display, and whether there is a display at all. No display needed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
 
 #include "host/window/display_presence.h"
 #include "host/window/integer_scale.h"
 #include "host/window/window_fit.h"
 #include "host/window/window_state.h"
+#include "support/game_run.h"
 
 namespace zx::host {
 namespace {
@@ -224,6 +229,43 @@ TEST(WindowStateFile, ReadsBackWhatItWritesAndIgnoresADamagedFile) {
   EXPECT_EQ(windowStatePath("/state", "/home/u"), "/state/zephraxon/window.state");
   EXPECT_EQ(windowStatePath(nullptr, "/home/u"), "/home/u/.local/state/zephraxon/window.state");
   EXPECT_EQ(windowStatePath("relative", nullptr), "");
+}
+
+TEST(WindowStateFile, IsReadAsEveryInputAndABadOneIsSaidAndIgnored) {
+  const std::string dir = test::tempDir("window_state_file");
+  const std::string good = formatWindowState({10, 20, 960, 720, false});
+  std::string manyLines = good;
+  for (int i = 0; i < 100; ++i) manyLines += "# more\n";
+  struct Case {
+    const char* what;
+    enum Kind { File, Fifo, Directory, Missing } kind;
+    std::string bytes;
+    bool loads;
+    const char* problem;  // "" when nothing is said
+  } cases[] = {
+      {"a good file", Case::File, good, true, ""},
+      {"no file", Case::Missing, "", false, ""},
+      {"a FIFO nobody writes to", Case::Fifo, "", false, "is not a regular file"},
+      {"a directory", Case::Directory, "", false, "is a directory"},
+      {"a damaged file", Case::File, "x = 1\n", false, "not a window state"},
+      {"an endless line", Case::File, std::string(100000, 'x'), false, "line 1 is longer"},
+      {"more lines than a state has", Case::File, manyLines, false, "more than 64 lines"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = dir + "/state" + std::to_string(n++);
+    if (c.kind == Case::File) test::writeFile(path, c.bytes);
+    if (c.kind == Case::Fifo) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
+    if (c.kind == Case::Directory) std::filesystem::create_directory(path);
+    std::string problem = "unset";
+    EXPECT_EQ(loadWindowState(path, problem).has_value(), c.loads) << c.what;
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+    if (c.problem[0] == '\0') {
+      EXPECT_EQ(problem, "") << c.what;
+    }
+  }
 }
 
 TEST(HasDisplay, NeedsADisplayOrADriverChosenByHand) {

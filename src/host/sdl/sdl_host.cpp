@@ -2,6 +2,7 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
@@ -74,7 +75,9 @@ class SdlHost final : public SdlHostBase {
         input_({.windowCommands = true,
                 .stick = StickRule::WhilePointerHeld,
                 .mouseSensitivity = options.mouseSensitivity,
-                .bindings = options.bindings}) {}
+                .bindings = options.bindings}) {
+    timing_.start(options.timingLogPath);
+  }
   ~SdlHost() override {
     presenter_.reset();
     for (const OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
@@ -188,6 +191,7 @@ class SdlHost final : public SdlHostBase {
   uint64_t titleNoteUntil_ = 0;  // 0: the plain title
   std::string pictureNote_;      // the note over the picture while titleNoteUntil_ is set
   std::string statePath_;        // where the window is remembered
+  bool rememberWindow_ = true;   // false: what is there is not a file to write over
   WindowState windowed_;  // its last size and place out of fullscreen, and whether it is full
 };
 
@@ -236,9 +240,16 @@ SdlHost::WindowPlan SdlHost::planWindow() {
   statePath_ = windowStatePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
   WindowState last;
   if (!options_.placementGiven) {
-    if (const std::optional<WindowState> loaded = loadWindowState(statePath_)) {
+    std::string problem;
+    if (const std::optional<WindowState> loaded = loadWindowState(statePath_, problem)) {
       last = *loaded;
       plan.useLast = true;
+    } else if (!problem.empty()) {
+      std::fprintf(stderr, "zephraxon: the remembered window state %s is ignored: %s\n",
+                   statePath_.c_str(), problem.c_str());
+      // What is not a regular file (a FIFO, a device) is left as it is, and not written either.
+      struct stat st {};
+      if (::stat(statePath_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) rememberWindow_ = false;
     }
   }
   plan.fullscreen = plan.useLast ? last.fullscreen : options_.fullscreen;
@@ -753,7 +764,8 @@ void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
   windowed_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                          SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::string error;
-  if (windowed_.w > 0 && windowed_.h > 0 && !saveWindowState(statePath_, windowed_, error))
+  if (rememberWindow_ && windowed_.w > 0 && windowed_.h > 0 &&
+      !saveWindowState(statePath_, windowed_, error))
     std::fprintf(stderr, "zephraxon: the window's size and place are not remembered: %s\n",
                  error.c_str());
 }

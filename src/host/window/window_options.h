@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/key_bindings.h"
@@ -35,6 +36,9 @@ struct WindowOptions {
   // ZEPHRAXON_PRESENT overrides it).
   bool placementGiven = false;
   PresentPath present = PresentPath::Auto;
+  // Where the window's timing is written at the end (ZEPHRAXON_TIMING_LOG, made absolute); ""
+  // keeps none.
+  std::string timingLogPath;
 };
 
 }  // namespace zx::host
