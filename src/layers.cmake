@@ -32,7 +32,7 @@ else()
   zx_layer(zx_platform DIRS platform LINKS zx_fonts PNG::PNG
            EXCLUDE platform/png_io_without_libpng.cpp)
 endif()
-zx_layer(zx_host DIRS host host/headless host/window LINKS zx_platform)
+zx_layer(zx_host DIRS host host/headless host/input host/window LINKS zx_platform)
 zx_layer(zx_input DIRS input LINKS zx_platform)
 zx_layer(zx_game DIRS game LINKS zx_input)
 zx_layer(zx_video DIRS video LINKS zx_game)
