@@ -454,10 +454,7 @@ void SdlHost::present(platform::Machine& m, bool always) {
 void SdlHost::handleEvents(platform::Machine& m, int waitMs) {
   SDL_Event e;
   if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) handleEvent(m, e);
-  // One look at the window system, then every event it gave (SDL_PollEvent would look again
-  // before each event: a read of the X connection for every pointer motion).
-  SDL_PumpEvents();
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) handleEvent(m, e);
+  while (SDL_PollEvent(&e)) handleEvent(m, e);
   steerWithPads(m);
 }
 
