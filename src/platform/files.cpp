@@ -22,7 +22,6 @@ constexpr uint16_t kOpClose = 0x10;
 constexpr uint16_t kOpRead = 0x20;
 constexpr uint16_t kOpSeek = 0x30;
 constexpr uint16_t kOpSize = 0x40;
-constexpr uint16_t kOpPos = 0x50;
 constexpr uint16_t kOpReadLine = 0x60;
 
 // Files up to this size are copied, as many as fit in the room for copies.
