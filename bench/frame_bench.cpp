@@ -58,11 +58,11 @@ struct Flight {
   std::unique_ptr<zx::Sortie> so;
 };
 
-// Argument 1: the files' bytes are copied and kept (as the program runs); 0: every read goes to
-// the file.
-void BM_GameFrame(benchmark::State& state) {
+// With `copies` the files' bytes are copied and kept (as the program runs); without, every read
+// goes to the file.
+void gameFrames(benchmark::State& state, bool copies) {
   try {
-    Flight flight(state.range(0) != 0);
+    Flight flight(copies);
     const uint64_t before = flight.machine->files().bytesRead();
     uint64_t frames = 0;
     for (auto _ : state) {
@@ -80,7 +80,14 @@ void BM_GameFrame(benchmark::State& state) {
             .c_str());
   }
 }
-BENCHMARK(BM_GameFrame)->Arg(1)->Arg(0)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_GameFrame(benchmark::State& state) {
+  gameFrames(state, true);
+}
+BENCHMARK(BM_GameFrame)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_GameFrameReadFromFile(benchmark::State& state) {
+  gameFrames(state, false);
+}
+BENCHMARK(BM_GameFrameReadFromFile)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_PresentConversion(benchmark::State& state) {
   zx::platform::VideoMemory video;
