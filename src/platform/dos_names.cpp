@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/file_times.h"
+
 namespace zx::platform {
 
 namespace {
@@ -38,12 +40,6 @@ bool isDirectory(const std::string& path) {
   return std::filesystem::is_directory(path, ec);
 }
 
-int64_t nanoseconds(const struct timespec& t) {
-  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
-
-// A change this close to the listing may share its time stamp with a later one.
-constexpr int64_t kSameInstantNs = 50'000'000;
 constexpr size_t kMaxListings = 16;
 }  // namespace
 
@@ -88,8 +84,7 @@ std::optional<std::string> CaseFoldedNames::find(std::string_view path) {
     listing = &at->second;
   } else {
     if (at != listings_.end()) listings_.erase(at);
-    struct timespec now {};
-    clock_gettime(CLOCK_REALTIME, &now);
+    const int64_t now = realTimeNs();
     DIR* d = ::opendir(p.dir.c_str());
     if (!d) return std::nullopt;
     fresh.stamp = stamp;
@@ -101,10 +96,9 @@ std::optional<std::string> CaseFoldedNames::find(std::string_view path) {
     ::closedir(d);
     for (auto& entry : fresh.byFolded) std::sort(entry.second.begin(), entry.second.end());
     struct stat after {};
-    const bool steady = ::stat(p.dir.c_str(), &after) == 0 &&
-                        nanoseconds(after.st_mtim) == stamp.mtimeNs &&
-                        nanoseconds(after.st_ctim) == stamp.ctimeNs &&
-                        stamp.ctimeNs < nanoseconds(now) - kSameInstantNs;
+    const bool steady =
+        ::stat(p.dir.c_str(), &after) == 0 && nanoseconds(after.st_mtim) == stamp.mtimeNs &&
+        nanoseconds(after.st_ctim) == stamp.ctimeNs && settled(stamp.mtimeNs, stamp.ctimeNs, now);
     if (steady) {
       if (listings_.size() >= kMaxListings) listings_.clear();
       listing = &listings_.emplace(p.dir, std::move(fresh)).first->second;

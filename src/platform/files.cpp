@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "platform/dos_names.h"
+#include "platform/file_times.h"
 #include "platform/program_end.h"
 
 namespace zx::platform {
@@ -29,12 +30,6 @@ constexpr size_t kMaxCopiedFileBytes = 4 * 1024 * 1024;
 constexpr size_t kMaxCopiedBytes = 16 * 1024 * 1024;
 // Without a copy, a read smaller than this reads this much ahead; a larger one reads just itself.
 constexpr uint32_t kReadAheadBytes = 16 * 1024;
-// A file changed this close to the moment it is copied may share its times with a later change.
-constexpr int64_t kSameInstantNs = 50'000'000;
-
-int64_t nanoseconds(const struct timespec& t) {
-  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
-}
 
 FileStamp stampOf(const struct stat& st) {
   return {static_cast<uint64_t>(st.st_dev), static_cast<uint64_t>(st.st_ino),
@@ -144,9 +139,7 @@ std::shared_ptr<const FileBytes> Files::copyOf(int fd, const FileStamp& stamp) {
   }
   // A file changed in the same instant as it is copied could change again without its times
   // showing it: such a file is read from disk.
-  struct timespec now {};
-  clock_gettime(CLOCK_REALTIME, &now);
-  if (stamp.ctimeNs >= nanoseconds(now) - kSameInstantNs) return nullptr;
+  if (!settled(stamp.mtimeNs, stamp.ctimeNs, realTimeNs())) return nullptr;
   auto copy = std::make_shared<FileBytes>();
   copy->stamp = stamp;
   copy->bytes.resize(static_cast<size_t>(stamp.size));
