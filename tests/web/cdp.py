@@ -23,7 +23,9 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, url, width=1024, height=800, extra_flags=()):
+    def __init__(self, url, width=1024, height=800, extra_flags=(), setup=()):
+        """Opens `url` in a new headless browser; `setup` are (method, params) commands sent
+        before the page is navigated to (to turn scripts off, say)."""
         self.profile = tempfile.mkdtemp(prefix="zx-chromium-")
         flags = [
             "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -59,6 +61,9 @@ class Browser:
         # A headless browser has no window with the system's focus: the page is told it has it,
         # as a page in front has.
         self.send("Emulation.setFocusEmulationEnabled", enabled=True)
+        for method, params in setup:
+            self.send(method, **params)
+        self.target = target["id"]
         self.started = time.time()
         self.send("Page.navigate", url=url)
 
@@ -115,12 +120,27 @@ class Browser:
         deadline = time.time() + timeout
         while time.time() < deadline:
             # Before the page has loaded its names are not there yet.
-            v = self.eval("(() => { try { return (%s); } catch (e) { return false; } })()" %
-                          expression)
+            v = self.eval("(async () => { try { return await (%s); } catch (e) { return false; } "
+                          "})()" % expression, await_promise=True)
             if v:
                 return v
             time.sleep(interval)
         raise TimeoutError("waited %ss for %s" % (timeout, expression))
+
+    def navigate(self, url):
+        self.send("Page.navigate", url=url)
+
+    def open_tab(self):
+        """Another tab in front of the page's: the page loses the focus and is hidden, as when
+        the player switches tabs. Its target id."""
+        self.send("Emulation.setFocusEmulationEnabled", enabled=False)
+        return self.send("Target.createTarget", url="about:blank")["targetId"]
+
+    def close_tab(self, target):
+        """Closes the other tab: the page's is in front again, with the focus."""
+        self.send("Target.closeTarget", targetId=target)
+        self.send("Target.activateTarget", targetId=self.target)
+        self.send("Emulation.setFocusEmulationEnabled", enabled=True)
 
     def screenshot(self, path, clip=None):
         import base64
@@ -138,7 +158,7 @@ class Browser:
         # code: (key, virtual key code, text)
         "Space": (" ", 32, " "), "Escape": ("Escape", 27, ""), "Enter": ("Enter", 13, "\r"),
         "KeyQ": ("q", 81, "q"), "KeyP": ("p", 80, "p"), "KeyH": ("h", 72, "h"),
-        "KeyS": ("s", 83, "s"), "KeyD": ("d", 68, "d"), "Numpad1": ("1", 97, "1"),
+        "KeyS": ("s", 83, "s"), "KeyD": ("d", 68, "d"), "KeyF": ("f", 70, "f"), "Numpad1": ("1", 97, "1"),
         "ArrowUp": ("ArrowUp", 38, ""), "ArrowLeft": ("ArrowLeft", 37, ""),
         "F1": ("F1", 112, ""), "F5": ("F5", 116, ""), "Tab": ("Tab", 9, ""),
         "AltLeft": ("Alt", 18, ""), "ShiftLeft": ("Shift", 16, ""),

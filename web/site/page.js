@@ -62,6 +62,7 @@
   let escKeyAt = -Infinity;    // the last Esc key press given to the game while flying
   let escFromLockAt = -Infinity;  // the last Esc made of a lost pointer lock
   let waker = null;
+  let repoll = null;  // a wait's look at the gamepads, at once
   let resolveRun = null;
   const pads = [];
 
@@ -450,10 +451,12 @@
     const wake = () => {
       if (waker !== wake) return;
       waker = null;
+      repoll = null;
       clearTimeout(timer);
       wakeUp();
     };
     const poll = () => {
+      clearTimeout(timer);
       const padThere = pollPads();
       const left = until - performance.now();
       if (queue.length || left <= 0) {
@@ -463,8 +466,11 @@
       timer = setTimeout(poll, Math.min(left, padThere ? PAD_POLL_MS : NO_PAD_POLL_MS));
     };
     waker = wake;
+    repoll = poll;
     poll();
   }
+  // A gamepad just connected (or its first button pressed) is looked at without delay.
+  window.addEventListener('gamepadconnected', () => { if (repoll) repoll(); });
 
   function setKeyCodes(codes) {
     keyIndex.clear();
@@ -687,9 +693,11 @@
     navigator.serviceWorker.addEventListener('controllerchange', () => {
       if (hadWorker && !everStarted) location.reload();
     });
-    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' }).catch((e) => {
-      console.warn('The site cannot be kept for offline play: ' + e.message);
-    });
+    // At every visit the worker is looked at again for a new version (offline, that fails
+    // quietly: the kept version plays).
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+        .then((registration) => { if (hadWorker) registration.update().catch(() => {}); })
+        .catch((e) => console.warn('The site cannot be kept for offline play: ' + e.message));
   }
 
   function makeFolders() {
