@@ -697,16 +697,23 @@ def main():
     server = serve(os.path.abspath(a.site))
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     checks = Checks()
+    build = os.path.abspath(a.native_build)
+    site = os.path.abspath(a.site)
+    parts = [
+        ("the page load", lambda: page_load(checks, url, build, shots_dir)),
+        ("the scripted runs", lambda: scripted_runs(checks, url, build)),
+        ("the output failures", lambda: output_failures(checks, url, build)),
+        ("the interactive run", lambda: interactive_run(checks, url, shots_dir)),
+        ("the pause", lambda: pause_run(checks, url)),
+        ("the failures", lambda: failures(checks, site)),
+        ("offline", lambda: offline_and_update(checks, site, shots_dir)),
+    ]
     try:
-        page_load(checks, url, os.path.abspath(a.native_build), shots_dir)
-        scripted_runs(checks, url, os.path.abspath(a.native_build))
-        output_failures(checks, url, os.path.abspath(a.native_build))
-        interactive_run(checks, url, shots_dir)
-        pause_run(checks, url)
-        failures(checks, os.path.abspath(a.site))
-        offline_and_update(checks, os.path.abspath(a.site), shots_dir)
-    except Exception as e:  # a failure to drive the browser is a failed test
-        checks.check("the browser tests ran to the end", False, repr(e))
+        for name, part in parts:
+            try:
+                part()
+            except Exception as e:  # a failure to drive the browser is a failed test
+                checks.check("%s ran to the end" % name, False, repr(e))
     finally:
         server.shutdown()
     site_bytes = sum(os.path.getsize(os.path.join(a.site, n)) for n in os.listdir(a.site))

@@ -51,10 +51,15 @@ def processes(root):
     return found
 
 
-def measure(root, seconds):
+def measure(root, seconds, meanwhile=None):
+    """CPU of every process per kind, in % of one core, over `seconds`; `meanwhile` is called
+    twice a second."""
     before = processes(root)
     start = time.time()
-    time.sleep(seconds)
+    while time.time() - start < seconds:
+        time.sleep(0.5)
+        if meanwhile:
+            meanwhile()
     after = processes(root)
     wall = time.time() - start
     by_kind = {}
@@ -64,10 +69,11 @@ def measure(root, seconds):
     return {k: 100.0 * v / wall for k, v in sorted(by_kind.items())}
 
 
-def show(name, figures):
+def show(name, figures, pictures):
     total = sum(figures.values())
-    parts = ", ".join("%s %.1f %%" % (k, v) for k, v in figures.items())
-    print("%-10s all processes %5.1f %% of one core (%s)" % (name, total, parts))
+    parts = ", ".join("%s %.1f %%" % (k, v) for k, v in figures.items() if v >= 0.05)
+    print("%-10s all processes %5.1f %% of one core (%s); %.1f pictures a second" % (
+        name, total, parts, pictures))
 
 
 def main():
@@ -85,12 +91,23 @@ def main():
         browser.tap("Space")
         browser.wait_for("zephraxon.captureWanted()", timeout=20)
         time.sleep(1.0)
-        show("in flight", measure(browser.proc.pid, a.seconds))
+        flying = {"waits": browser.eval("zephraxon.waiting()")}
+
+        def play_on():
+            # A helicopter lost on its own: play on from the loss menu.
+            if browser.eval("zephraxon.waiting()") > flying["waits"]:
+                browser.tap("KeyP")
+                flying["waits"] = browser.eval("zephraxon.waiting()")
+        drawn = browser.eval("zephraxon.stats.presents")
+        figures = measure(browser.proc.pid, a.seconds, play_on)
+        show("in flight", figures, (browser.eval("zephraxon.stats.presents") - drawn) / a.seconds)
         waits = browser.eval("zephraxon.waiting()")
         browser.tap("Escape")
         browser.wait_for("zephraxon.waiting() === %d" % (waits + 1), timeout=20)
         time.sleep(1.0)
-        show("idle menu", measure(browser.proc.pid, a.seconds))
+        drawn = browser.eval("zephraxon.stats.presents")
+        figures = measure(browser.proc.pid, a.seconds)
+        show("idle menu", figures, (browser.eval("zephraxon.stats.presents") - drawn) / a.seconds)
     finally:
         browser.close()
         server.shutdown()
