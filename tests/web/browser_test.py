@@ -527,7 +527,7 @@ def failures(checks, site):
                                            {"source": "delete window.WebAssembly;"})])
         try:
             said = browser.wait_for("(() => { const n = document.getElementById('notice'); "
-                                    "return !n.hidden && n.textContent; })()", timeout=5)
+                                    "return !n.hidden && document.getElementById('notice-text').textContent; })()", timeout=5)
             checks.check("failures: without WebAssembly the page says so (%r)" % said,
                          bool(said) and "WebAssembly" in said)
         finally:
@@ -540,7 +540,7 @@ def failures(checks, site):
         browser = cdp.Browser(url)
         try:
             said = browser.wait_for("(() => { const n = document.getElementById('notice'); "
-                                    "return !n.hidden && n.textContent; })()", timeout=5)
+                                    "return !n.hidden && document.getElementById('notice-text').textContent; })()", timeout=5)
             checks.check("failures: with zephraxon.wasm missing the page says so (%r)" % said,
                          bool(said) and "zephraxon.wasm" in said and "404" in said)
         finally:
@@ -561,7 +561,7 @@ def failures(checks, site):
                          bool(shown) and shown[0] < shown[1] and "kB" in shown[2])
             started = time.time()
             said = browser.wait_for("(() => { const n = document.getElementById('notice'); "
-                                    "return !n.hidden && n.textContent; })()", timeout=20)
+                                    "return !n.hidden && document.getElementById('notice-text').textContent; })()", timeout=20)
             waited = time.time() - started
             retry = browser.eval("!document.getElementById('retry').hidden")
             checks.check("failures: a stalled download is said after a time limit (%.0f s: %r), "
