@@ -611,7 +611,8 @@ def offline_and_update(checks, site, shots_dir):
             browser.navigate(url)
             ready = browser.wait_for("document.getElementById('start-line').textContent."
                                      "startsWith('Click')", timeout=30)
-            browser.click(*centre(browser))
+            # A key starts the program as a click does.
+            browser.tap("Space")
             title = browser.wait_for("zephraxon.waiting() === 1", timeout=60)
             browser.screenshot(os.path.join(shots_dir, "offline-title.png"))
             checks.check("offline: with the server gone the page loads again and plays to the "

@@ -283,7 +283,9 @@
   // A key that starts the game at the start screen and again at the end: one of the game's,
   // none of the browser's, not a modifier alone.
   function startsGame(e) {
-    return keyIndex.has(e.code) && !BROWSER_KEYS.has(e.code) && !MODIFIER_KEYS.has(e.code) &&
+    // Before the program first runs it has not told its keys yet: then any key but those.
+    const known = keyIndex.size === 0 || keyIndex.has(e.code);
+    return known && !BROWSER_KEYS.has(e.code) && !MODIFIER_KEYS.has(e.code) &&
         e.code !== 'Tab' && !(e.ctrlKey || e.metaKey || e.altKey);
   }
 
