@@ -365,6 +365,8 @@
       if (pageActive()) playOn();
       return;
     }
+    // The game's buttons are pressed on the picture (or anywhere while the pointer is locked).
+    if (e.target !== canvas && !locked()) return;
     if (captureWanted && !locked()) requestLock();
     push(EVENT.button, e.button, 1, 0);
   });
