@@ -151,5 +151,34 @@ TEST(HasDisplay, NeedsADisplayOrADriverChosenByHand) {
         << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-");
 }
 
+// SDL falls back to a driver that shows nothing when the display set cannot be reached: that is
+// taken only when the player chose the driver.
+TEST(DriverShowsWindow, OffscreenAndDummyOnlyWhenChosenByHand) {
+  struct Case {
+    const char* driver;
+    const char* chosen;
+    bool want;
+  } cases[] = {
+      {"x11", nullptr, true},           {"wayland", nullptr, true}, {"KMSDRM", nullptr, true},
+      {"offscreen", nullptr, false},    {"dummy", nullptr, false},  {"Offscreen", "", false},
+      {"offscreen", "offscreen", true}, {"dummy", "dummy", true},   {"", nullptr, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(driverShowsWindow(c.driver, c.chosen), c.want)
+        << c.driver << " " << (c.chosen ? c.chosen : "-");
+}
+
+TEST(UnreachableDisplay, NamesWhatWasSetAsAnExcerpt) {
+  EXPECT_EQ(unreachableDisplay(nullptr, ""),
+            "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  EXPECT_EQ(unreachableDisplay(":61", nullptr), "no display (DISPLAY=:61 cannot be reached)");
+  EXPECT_EQ(unreachableDisplay("", "wayland-9"),
+            "no display (WAYLAND_DISPLAY=wayland-9 cannot be reached)");
+  EXPECT_EQ(unreachableDisplay(":61", "wayland-9"),
+            "no display (neither DISPLAY=:61 nor WAYLAND_DISPLAY=wayland-9 can be reached)");
+  EXPECT_EQ(unreachableDisplay("\x1b[2J:1", nullptr),
+            "no display (DISPLAY=\\x1B[2J:1 cannot be reached)");
+}
+
 }  // namespace
 }  // namespace zx::host
