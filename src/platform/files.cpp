@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "platform/dos_names.h"
 #include "platform/program_end.h"
@@ -89,20 +90,24 @@ void Files::open(File& f, std::string_view name, bool text) {
   }
   if (fd < 0) {
     ioResult_ = ioErrorFromErrno(err);
+    noteFailedOpen(f, std::strerror(err));
     return;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     ioResult_ = 5;
+    noteFailedOpen(f, S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file");
     return;
   }
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   std::FILE* fp = fdopen(fd, "rb");
   if (!fp) {
-    ioResult_ = ioErrorFromErrno(errno);
+    const int fdopenErr = errno;
+    ioResult_ = ioErrorFromErrno(fdopenErr);
     ::close(fd);
+    noteFailedOpen(f, std::strerror(fdopenErr));
     return;
   }
   // Sprites are read band by band many times a frame: a large buffer turns the dozens of small
@@ -111,6 +116,10 @@ void Files::open(File& f, std::string_view name, bool text) {
   std::setvbuf(fp, f.buffer_.get(), _IOFBF, kReadBufferBytes);
   f.fp_ = fp;
   ioResult_ = 0;
+}
+
+void Files::noteFailedOpen(const File& f, std::string reason) {
+  failedOpen_ = {f.name_, pathOf(f.name_), std::move(reason)};
 }
 
 std::FILE* Files::require(File& f, bool /*text*/) {

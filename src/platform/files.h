@@ -40,6 +40,14 @@ struct SplitName {
 };
 SplitName splitPath(std::string_view path);
 
+// The last open of a file that failed: the name as the program gave it, the path tried and the
+// reason ("No such file or directory", "is not a regular file").
+struct FailedOpen {
+  std::string name;
+  std::string path;
+  std::string reason;
+};
+
 class Files {
  public:
   // The directory the names are taken from (the game's data directory); empty: the directory the
@@ -60,6 +68,9 @@ class Files {
     ioResult_ = 0;
     return e;
   }
+  // The last open that failed (an empty name while none has), kept for the player's note on
+  // standard error: the game's own message does not name the file.
+  const FailedOpen& lastFailedOpen() const { return failedOpen_; }
   // Closes the file; closing a file that is not open is a fatal error (103).
   void closeFile(File& f);
 
@@ -84,7 +95,9 @@ class Files {
  private:
   void open(File& f, std::string_view name, bool text);
   std::FILE* require(File& f, bool text);
+  void noteFailedOpen(const File& f, std::string reason);
   std::string directory_;
+  FailedOpen failedOpen_;
   uint16_t ioResult_ = 0;
   uint64_t bytesRead_ = 0;
 };
