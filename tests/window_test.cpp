@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "host/input/pointer_motion.h"
 #include "host/window/area_scaler.h"
 #include "host/window/player_screenshots.h"
 #include "host/window/view_geometry.h"

@@ -14,13 +14,11 @@
 #include <vector>
 
 #include "host/hit_box_view.h"
-#include "host/key_bindings.h"
-#include "host/sdl/key_map.h"
+#include "host/input/host_input.h"
+#include "host/key_table.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
 #include "host/window/display_presence.h"
-#include "host/window/gamepad.h"
-#include "host/window/input_policy.h"
 #include "host/window/player_screenshots.h"
 #include "host/window/present_stats.h"
 #include "host/window/quiet_stderr.h"
@@ -51,9 +49,9 @@ constexpr uint64_t kTitleNoteTicks = kPitHz * 3;
 constexpr const char* kTitle = "Zephraxon";
 // Pictures shown during waits and timed pauses, at most this many a second.
 constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
-// The stick steers for at most this long per pump, so a stall (a window being dragged) doesn't
-// fling the helicopter across the screen.
-constexpr uint64_t kMaxSteerTicks = kPitHz / 10;
+// The window's frame before the window manager has measured it.
+constexpr WindowFrame kFrameGuess{4, 32, 4, 4};
+static_assert(SDL_NUM_SCANCODES <= kHostKeyCount);
 
 PresentPath presentFromEnvironment(PresentPath configured) {
   const char* env = std::getenv("ZEPHRAXON_PRESENT");
@@ -67,14 +65,20 @@ PresentPath presentFromEnvironment(PresentPath configured) {
 class SdlHost final : public SdlHostBase {
  public:
   SdlHost(const WindowOptions& options, std::string dataDir)
-      : options_(options), dataDir_(std::move(dataDir)), bindings_(options.bindings) {}
+      : options_(options),
+        dataDir_(std::move(dataDir)),
+        input_({.windowCommands = true,
+                .stick = StickRule::WhilePointerHeld,
+                .mouseSensitivity = options.mouseSensitivity,
+                .bindings = options.bindings}) {}
   ~SdlHost() override {
     presenter_.reset();
-    for (OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
+    for (const OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
   }
 
+  // Opens the window and the audio device, in the steps below.
   bool open(std::string& error);
 
   uint64_t nowTicks() override { return clock_.now(); }
@@ -86,6 +90,27 @@ class SdlHost final : public SdlHostBase {
   void programEnds(platform::Machine& m, int code) override;
 
  private:
+  // How the window is to open: where, how large, fullscreen or not.
+  struct WindowPlan {
+    bool haveArea = false;  // the display's usable area is known
+    ScreenArea usable;
+    bool useLast = false;  // as it was when the game last ended
+    ViewRect lastRect;
+    bool fullscreen = false;
+    WindowPlacement placed;
+  };
+  // The steps of open().
+  bool startVideo(std::string& error);
+  WindowPlan planWindow();
+  WindowPlacement placeFor(const WindowPlan& plan, WindowFrame frame) const;
+  bool createWindow(const WindowPlan& plan, std::string& error);
+  bool choosePresenter(std::string& error);
+  // Once the window is shown the window manager has measured its frame: the window is fitted to
+  // the display again with that frame.
+  void fitMeasuredFrame(WindowPlan& plan);
+  void startControllers();
+  void startAudio();
+
   void start(platform::Machine& m);
   void setIcon();
   // Shows the screen; `always` false skips a picture identical to the one shown last.
@@ -96,7 +121,7 @@ class SdlHost final : public SdlHostBase {
   // While the window is in the background or minimised: the clock, the frames and the sound
   // stop until it is back (or the program is asked to end).
   void pauseWhileInactive(platform::Machine& m);
-  bool inactive() const { return !policy_.focused() || minimized_; }
+  bool inactive() const { return !input_.focused() || minimized_; }
   void handleEvents(platform::Machine& m, int waitMs);
   void handleEvent(platform::Machine& m, const SDL_Event& e);
   void handleKey(platform::Machine& m, const SDL_KeyboardEvent& e);
@@ -105,10 +130,10 @@ class SdlHost final : public SdlHostBase {
   void closePad(platform::Machine& m, SDL_JoystickID id);
   void handlePadButton(platform::Machine& m, const SDL_ControllerButtonEvent& e);
   void handlePadAxis(platform::Machine& m, const SDL_ControllerAxisEvent& e);
-  void deliverPadKeys(platform::Machine& m);
-  void steerWithPads(platform::Machine& m);
-  // The mouse driver's buttons: the mouse's and every controller's, together.
-  void updateButtons(platform::Machine& m);
+  bool isOpen(SDL_JoystickID id) const {
+    return std::any_of(pads_.begin(), pads_.end(), [id](const OpenPad& p) { return p.id == id; });
+  }
+  // Captures or releases the pointer as the input rules now want it.
   void updateCapture();
   void updateMotionScale();
   void toggleFullscreen();
@@ -126,10 +151,8 @@ class SdlHost final : public SdlHostBase {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
   SdlAudio audio_;
-  ScancodeKeyMap keys_;
-  KeyBindingTable bindings_;  // the player's keys, looked at before the key map
-  bool hitBoxes_ = false;     // F9: the boxes the game tests drawn over the picture
-  PointerMotion motion_;
+  HostInput input_;        // keys, pointer, buttons, controllers: the events go there
+  bool hitBoxes_ = false;  // F9: the boxes the game tests drawn over the picture
   PresentStats stats_;
   TimingLog timing_;
 
@@ -149,25 +172,33 @@ class SdlHost final : public SdlHostBase {
   bool started_ = false;
   uint64_t frameStart_ = 0;
 
-  InputPolicy policy_;  // which input is the host's and which the game's; pointer capture
   bool minimized_ = false;
-  bool captured_ = false;   // the capture as last applied to the window
-  uint16_t mouseBits_ = 0;  // the game's button bits from the mouse
+  bool captured_ = false;  // the capture as last applied to the window
 
   struct OpenPad {
     SDL_GameController* controller;
     SDL_JoystickID id;
-    Gamepad pad;
   };
-  std::vector<OpenPad> pads_;  // the controllers plugged in
-  std::vector<PadKeyEvent> padKeys_;
-  uint64_t lastSteer_ = 0;
+  std::vector<OpenPad> pads_;    // the controllers plugged in
   uint64_t titleNoteUntil_ = 0;  // 0: the plain title
   std::string statePath_;        // where the window is remembered
   WindowState windowed_;  // its last size and place out of fullscreen, and whether it is full
 };
 
 bool SdlHost::open(std::string& error) {
+  if (!startVideo(error)) return false;
+  WindowPlan plan = planWindow();
+  if (!createWindow(plan, error) || !choosePresenter(error)) return false;
+  SDL_StopTextInput();
+  SDL_ShowWindow(window_);
+  if (plan.haveArea && !plan.fullscreen) fitMeasuredFrame(plan);
+  updateMotionScale();
+  startControllers();
+  startAudio();
+  return true;
+}
+
+bool SdlHost::startVideo(std::string& error) {
   if (!hasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                   std::getenv("SDL_VIDEODRIVER"))) {
     error = unreachableDisplay(nullptr, nullptr);
@@ -192,44 +223,56 @@ bool SdlHost::open(std::string& error) {
     error = unreachableDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     return false;
   }
+  return true;
+}
+
+SdlHost::WindowPlan SdlHost::planWindow() {
+  WindowPlan plan;
   // The window fits the usable area of the display it opens on, frame included: the frame is
   // guessed now and measured once the window is shown.
   SDL_Rect bounds{};
-  const bool haveArea = SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
-  const ScreenArea usable{bounds.x, bounds.y, bounds.w, bounds.h};
-  constexpr WindowFrame kFrameGuess{4, 32, 4, 4};
+  plan.haveArea = SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
+  plan.usable = {bounds.x, bounds.y, bounds.w, bounds.h};
   // The window as it was when the game last ended, unless the command line says how to open it.
   statePath_ = windowStatePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
   WindowState last;
-  bool useLast = false;
   if (!options_.placementGiven) {
     if (const std::optional<WindowState> loaded = loadWindowState(statePath_)) {
       last = *loaded;
-      useLast = true;
+      plan.useLast = true;
     }
   }
-  const bool fullscreen = useLast ? last.fullscreen : options_.fullscreen;
-  const ViewRect lastRect{last.x, last.y, last.w, last.h};
-  auto place = [&](WindowFrame frame) {
-    if (useLast) return placeRemembered(options_.scale, lastRect, usable, frame);
-    return fitWindow(options_.scale, shape(), usable, frame);
-  };
-  WindowPlacement placed{options_.scale, {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0}};
-  windowSizeFor(options_.scale, shape(), placed.rect.w, placed.rect.h);
-  if (useLast) placed.rect = lastRect;
-  if (haveArea) placed = place(kFrameGuess);
-  windowed_ = {placed.rect.x, placed.rect.y, placed.rect.w, placed.rect.h, fullscreen};
+  plan.fullscreen = plan.useLast ? last.fullscreen : options_.fullscreen;
+  plan.lastRect = {last.x, last.y, last.w, last.h};
+  plan.placed = {options_.scale, {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0}};
+  windowSizeFor(options_.scale, shape(), plan.placed.rect.w, plan.placed.rect.h);
+  if (plan.useLast) plan.placed.rect = plan.lastRect;
+  if (plan.haveArea) plan.placed = placeFor(plan, kFrameGuess);
+  const ViewRect& r = plan.placed.rect;
+  windowed_ = {r.x, r.y, r.w, r.h, plan.fullscreen};
+  return plan;
+}
+
+WindowPlacement SdlHost::placeFor(const WindowPlan& plan, WindowFrame frame) const {
+  if (plan.useLast) return placeRemembered(options_.scale, plan.lastRect, plan.usable, frame);
+  return fitWindow(options_.scale, shape(), plan.usable, frame);
+}
+
+bool SdlHost::createWindow(const WindowPlan& plan, std::string& error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ =
-      SDL_CreateWindow(kTitle, placed.rect.x, placed.rect.y, placed.rect.w, placed.rect.h, flags);
+  if (plan.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const ViewRect& r = plan.placed.rect;
+  window_ = SDL_CreateWindow(kTitle, r.x, r.y, r.w, r.h, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
   }
   SDL_SetWindowMinimumSize(window_, 320, options_.aspect43 ? 240 : 200);
   setIcon();
+  return true;
+}
 
+bool SdlHost::choosePresenter(std::string& error) {
   // The renderer when it has a graphics processor behind it; else the window surface, which
   // costs a tenth of a software-rendered OpenGL present.
   const PresentPath path = presentFromEnvironment(options_.present);
@@ -248,36 +291,40 @@ bool SdlHost::open(std::string& error) {
   }
   presenter_->setFilter(options_.filter);
   stats_.setPath(presenter_->name());
-  SDL_StopTextInput();
-  SDL_ShowWindow(window_);
-  if (haveArea && !fullscreen) {
-    WindowFrame frame = kFrameGuess;
-    // No frame at all means the window manager has not said yet: the guess stands.
-    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
-            0 ||
-        (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0))
-      frame = kFrameGuess;
-    const WindowPlacement measured = place(frame);
-    if (measured.rect.w != placed.rect.w || measured.rect.h != placed.rect.h)
-      SDL_SetWindowSize(window_, measured.rect.w, measured.rect.h);
-    if (measured.rect.x != placed.rect.x || measured.rect.y != placed.rect.y)
-      SDL_SetWindowPosition(window_, measured.rect.x, measured.rect.y);
-    placed = measured;
-    if (placed.scale < options_.scale)
-      std::fprintf(stderr,
-                   "zephraxon: a window of scale %d does not fit the screen (%d x %d usable); "
-                   "scale %d instead\n",
-                   options_.scale, usable.w, usable.h, placed.scale);
-    windowed_.x = placed.rect.x, windowed_.y = placed.rect.y;
-    windowed_.w = placed.rect.w, windowed_.h = placed.rect.h;
-  }
-  updateMotionScale();
+  return true;
+}
 
+void SdlHost::fitMeasuredFrame(WindowPlan& plan) {
+  WindowFrame frame = kFrameGuess;
+  // No frame at all means the window manager has not said yet: the guess stands.
+  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+          0 ||
+      (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0))
+    frame = kFrameGuess;
+  const WindowPlacement measured = placeFor(plan, frame);
+  if (measured.rect.w != plan.placed.rect.w || measured.rect.h != plan.placed.rect.h)
+    SDL_SetWindowSize(window_, measured.rect.w, measured.rect.h);
+  if (measured.rect.x != plan.placed.rect.x || measured.rect.y != plan.placed.rect.y)
+    SDL_SetWindowPosition(window_, measured.rect.x, measured.rect.y);
+  plan.placed = measured;
+  if (plan.placed.scale < options_.scale)
+    std::fprintf(stderr,
+                 "zephraxon: a window of scale %d does not fit the screen (%d x %d usable); "
+                 "scale %d instead\n",
+                 options_.scale, plan.usable.w, plan.usable.h, plan.placed.scale);
+  windowed_.x = plan.placed.rect.x, windowed_.y = plan.placed.rect.y;
+  windowed_.w = plan.placed.rect.w, windowed_.h = plan.placed.rect.h;
+}
+
+void SdlHost::startControllers() {
   // Controllers plugged in now arrive as device-added events, like those plugged in later.
   // Without the subsystem the game just has no gamepad.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "zephraxon: no game controller support (%s)\n", SDL_GetError());
+}
 
+void SdlHost::startAudio() {
+  std::string why;
   bool audioOpen = false;
   {
     const QuietStderr quiet;  // only the game's own line about the sound device
@@ -291,7 +338,6 @@ bool SdlHost::open(std::string& error) {
   } else {
     outputs.wavFedByHost = true;
   }
-  return true;
 }
 
 void SdlHost::setIcon() {
@@ -378,7 +424,7 @@ void SdlHost::pauseWhileInactive(platform::Machine& m) {
   clock_.leaveOut(static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - from)
           .count()));
-  lastSteer_ = clock_.now();
+  input_.restartSteering(clock_.now());
   audio_.setPaused(false);
 }
 
@@ -457,7 +503,7 @@ void SdlHost::handleEvents(platform::Machine& m, int waitMs) {
   SDL_Event e;
   if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) handleEvent(m, e);
   while (SDL_PollEvent(&e)) handleEvent(m, e);
-  steerWithPads(m);
+  input_.steer(m, clock_.now());
 }
 
 void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
@@ -474,11 +520,7 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
       handleButton(m, e.button);
       break;
     case SDL_MOUSEMOTION:
-      if (captured_) {
-        int32_t dx = 0, dy = 0;
-        motion_.convert(e.motion.xrel, e.motion.yrel, dx, dy);
-        if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
-      }
+      input_.motion(m, e.motion.xrel, e.motion.yrel);
       break;
     case SDL_CONTROLLERDEVICEADDED:
       openPad(e.cdevice.which);
@@ -507,11 +549,11 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
           windowChanged_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          policy_.setFocused(false);
+          input_.setFocused(false);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          policy_.setFocused(true);
+          input_.setFocused(true);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -533,24 +575,16 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
 }
 
 void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
-  const int sc = e.keysym.scancode;
   const bool down = e.type == SDL_KEYDOWN;
   if (down && !e.repeat) timing_.key();
-  if (sc < 0 || sc >= ScancodeKeyMap::kScancodes) return;
-  HostKey which = HostKey::Other;
-  if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) which = HostKey::Enter;
-  if (sc == SDL_SCANCODE_F10) which = HostKey::F10;
-  if (sc == SDL_SCANCODE_F12) which = HostKey::F12;
-  if (sc == SDL_SCANCODE_F9) which = HostKey::F9;
-  const KeyDecision d = policy_.key(sc, which, down, (e.keysym.mod & KMOD_ALT) != 0,
-                                    (e.keysym.mod & KMOD_CTRL) != 0, e.repeat != 0);
-  switch (d.action) {
+  const KeyModifiers mods{(e.keysym.mod & KMOD_ALT) != 0, (e.keysym.mod & KMOD_CTRL) != 0};
+  switch (input_.key(m, e.keysym.scancode, down, mods, e.repeat != 0)) {
     case HostAction::ToggleFullscreen:
       toggleFullscreen();
       break;
     case HostAction::ReleasePointer:
       updateCapture();
-      if (policy_.flying()) showTitleNote("pointer released: click to capture");
+      if (input_.flying()) showTitleNote("pointer released: click to capture");
       break;
     case HostAction::Screenshot:
       takePlayerScreenshot(m);
@@ -562,10 +596,6 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
     case HostAction::None:
       break;
   }
-  if (!d.toGame) return;
-  const platform::PcKey* key = bindings_.find(sc);
-  if (!key) key = keys_.find(sc);
-  if (key) m.keyboard().keyEvent(*key, down);
 }
 
 void SdlHost::handleButton(platform::Machine& m, const SDL_MouseButtonEvent& e) {
@@ -573,16 +603,8 @@ void SdlHost::handleButton(platform::Machine& m, const SDL_MouseButtonEvent& e) 
   if (e.button == SDL_BUTTON_LEFT) which = MouseButton::Left;
   if (e.button == SDL_BUTTON_MIDDLE) which = MouseButton::Middle;
   if (e.button == SDL_BUTTON_RIGHT) which = MouseButton::Right;
-  policy_.button(which, e.type == SDL_MOUSEBUTTONDOWN);
+  input_.mouseButton(m, which, e.type == SDL_MOUSEBUTTONDOWN);
   updateCapture();  // a click while flying with the pointer free captures it again
-  mouseBits_ = policy_.gameButtons();
-  updateButtons(m);
-}
-
-void SdlHost::updateButtons(platform::Machine& m) {
-  uint16_t bits = mouseBits_;
-  for (const OpenPad& p : pads_) bits = static_cast<uint16_t>(bits | p.pad.mouseButtons());
-  m.mouse().setButtons(bits);
 }
 
 void SdlHost::openPad(int deviceIndex) {
@@ -595,19 +617,16 @@ void SdlHost::openPad(int deviceIndex) {
       return;
     }
   }
-  pads_.push_back({c, id, Gamepad{}});
+  pads_.push_back({c, id});
 }
 
 void SdlHost::closePad(platform::Machine& m, SDL_JoystickID id) {
   const auto it =
       std::find_if(pads_.begin(), pads_.end(), [id](const OpenPad& p) { return p.id == id; });
   if (it == pads_.end()) return;
-  // Whatever it held is let go, so no key or button stays down.
-  it->pad.releaseAll(padKeys_);
   SDL_GameControllerClose(it->controller);
   pads_.erase(it);
-  deliverPadKeys(m);
-  updateButtons(m);
+  input_.padGone(m, id);
 }
 
 void SdlHost::handlePadButton(platform::Machine& m, const SDL_ControllerButtonEvent& e) {
@@ -617,61 +636,31 @@ void SdlHost::handlePadButton(platform::Machine& m, const SDL_ControllerButtonEv
                 SDL_CONTROLLER_BUTTON_LEFTSHOULDER == static_cast<int>(PadButton::LeftShoulder) &&
                 SDL_CONTROLLER_BUTTON_DPAD_RIGHT == static_cast<int>(PadButton::DpadRight) &&
                 SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1 == kPadDigitalButtons);
-  if (e.button >= kPadDigitalButtons) return;
-  for (OpenPad& p : pads_) {
-    if (p.id != e.which) continue;
-    p.pad.button(static_cast<PadButton>(e.button), e.state == SDL_PRESSED, m.waitingForInput(),
-                 padKeys_);
-  }
-  deliverPadKeys(m);
-  updateButtons(m);
+  if (e.button >= kPadDigitalButtons || !isOpen(e.which)) return;
+  input_.padButton(m, e.which, static_cast<PadButton>(e.button), e.state == SDL_PRESSED);
 }
 
 void SdlHost::handlePadAxis(platform::Machine& m, const SDL_ControllerAxisEvent& e) {
   static_assert(SDL_CONTROLLER_AXIS_LEFTX == static_cast<int>(PadAxis::LeftX) &&
                 SDL_CONTROLLER_AXIS_TRIGGERRIGHT == static_cast<int>(PadAxis::RightTrigger));
-  if (e.axis > SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return;
-  for (OpenPad& p : pads_) {
-    if (p.id != e.which) continue;
-    p.pad.axis(static_cast<PadAxis>(e.axis), e.value, m.waitingForInput(), padKeys_);
-  }
-  deliverPadKeys(m);
-  updateButtons(m);
-}
-
-void SdlHost::deliverPadKeys(platform::Machine& m) {
-  for (const PadKeyEvent& k : padKeys_) m.keyboard().keyEvent(*k.key, k.pressed);
-  padKeys_.clear();
-}
-
-void SdlHost::steerWithPads(platform::Machine& m) {
-  const uint64_t now = clock_.now();
-  const uint64_t elapsed = std::min(now - lastSteer_, kMaxSteerTicks);
-  lastSteer_ = now;
-  // The stick steers like the mouse: only while the pointer is captured.
-  if (!captured_) return;
-  for (OpenPad& p : pads_) {
-    int32_t dx = 0, dy = 0;
-    p.pad.steer(elapsed, dx, dy);
-    if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
-  }
+  if (e.axis > SDL_CONTROLLER_AXIS_TRIGGERRIGHT || !isOpen(e.which)) return;
+  input_.padAxis(m, e.which, static_cast<PadAxis>(e.axis), e.value);
 }
 
 void SdlHost::setPointerCaptured(bool captured) {
-  policy_.setFlying(captured);
+  input_.setFlying(captured);
   updateCapture();
 }
 
 void SdlHost::updateCapture() {
-  const bool should = policy_.pointerCaptured();
+  const bool should = input_.wantsPointer();
   if (should == captured_) return;
   if (should && titleNoteUntil_ != 0) titleNoteUntil_ = 1;  // "click to capture" is done
   captured_ = should;
   SDL_SetRelativeMouseMode(should ? SDL_TRUE : SDL_FALSE);
   // Motion from before the change belongs to the free pointer.
   SDL_FlushEvent(SDL_MOUSEMOTION);
-  motion_.reset();
-  for (OpenPad& p : pads_) p.pad.stopSteering();
+  input_.pointerHeld(should);
 }
 
 void SdlHost::updateMotionScale() {
@@ -683,8 +672,8 @@ void SdlHost::updateMotionScale() {
   // The pointer reports motion in the window's own units (points on a HiDPI display).
   const double pointsPerPixelX = static_cast<double>(ww) / pw;
   const double pointsPerPixelY = static_cast<double>(wh) / ph;
-  motion_.setScale(r.w * pointsPerPixelX / platform::kScreenWidth,
-                   r.h * pointsPerPixelY / platform::kScreenHeight, options_.mouseSensitivity);
+  input_.setMotionScale(r.w * pointsPerPixelX / platform::kScreenWidth,
+                        r.h * pointsPerPixelY / platform::kScreenHeight);
 }
 
 void SdlHost::rememberWindow() {

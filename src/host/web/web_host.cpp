@@ -7,13 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "host/key_bindings.h"
-#include "host/web/dom_key_map.h"
+#include "host/input/host_input.h"
+#include "host/key_table.h"
 #include "host/web/page.h"
 #include "host/web/web_host.h"
-#include "host/window/gamepad.h"
-#include "host/window/input_policy.h"
-#include "host/window/view_geometry.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
 #include "platform/screen_render.h"
@@ -34,8 +31,6 @@ constexpr double kYieldIntervalMs = 8.0;
 constexpr uint32_t kSleepSliceMs = 10;
 // Pictures shown during waits and timed pauses, at most this many a second.
 constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
-// The stick steers for at most this long per pump.
-constexpr uint64_t kMaxSteerTicks = kPitHz / 10;
 // The most sound made in one go (after the tab was in the background, say).
 constexpr uint64_t kMaxSamplesPerFeed = SpeakerRenderer::kSampleRate / 4;
 constexpr int kEventCapacity = 64;
@@ -70,9 +65,15 @@ uint32_t abgr(uint32_t rgb) {
 class WebHost final : public WebHostBase {
  public:
   // The keys as the window has them without a settings file: the default bindings over the PC
-  // keys in their places.
+  // keys in their places. The page keeps no key for commands of its own (its script handles
+  // Alt+Enter) and steers with a stick while flying even without the pointer lock.
   explicit WebHost(const WebOptions& options)
-      : options_(options), originMs_(page::nowMs()), keys_(boundDomKeys(KeyBindingTable{})) {
+      : options_(options),
+        originMs_(page::nowMs()),
+        input_({.windowCommands = false,
+                .stick = StickRule::WhileFlying,
+                .mouseSensitivity = options.mouseSensitivity,
+                .bindings = {}}) {
     std::string codes;
     for (const DomKey& k : domKeys()) {
       if (!codes.empty()) codes += ',';
@@ -102,13 +103,9 @@ class WebHost final : public WebHostBase {
   void handleEvents(platform::Machine& m);
   void handleEvent(platform::Machine& m, const int32_t* e);
   void handleButton(platform::Machine& m, int button, bool down);
-  void updateButtons(platform::Machine& m);
-  void deliverPadKeys(platform::Machine& m);
-  void steerWithPads(platform::Machine& m);
 
   WebOptions options_;
   double originMs_;
-  std::vector<const platform::PcKey*> keys_;  // the PC key of each of domKeys()
   double lastYieldMs_ = 0.0;
   uint64_t lastTicks_ = 0;
   bool started_ = false;
@@ -122,17 +119,10 @@ class WebHost final : public WebHostBase {
   std::unique_ptr<SpeakerRenderer> renderer_;
   std::vector<int16_t> samples_;
 
-  PointerMotion motion_;
   // The window's rules for the game's buttons and the click that captures the pointer again. The
   // page's pointer lock comes later than asked for (and only after a click): until it does, the
   // pointer counts as let go.
-  InputPolicy policy_;
-  bool locked_ = false;  // the page holds the pointer lock
-  uint16_t mouseBits_ = 0;
-
-  std::array<Gamepad, kPads> pads_{};
-  std::vector<PadKeyEvent> padKeys_;
-  uint64_t lastSteer_ = 0;
+  HostInput input_;
   std::array<int32_t, kEventCapacity * page::kEventInts> events_{};
 };
 
@@ -170,7 +160,7 @@ void WebHost::start(platform::Machine& m) {
   renderer_->setDelayTicks(static_cast<uint64_t>(options_.audioLeadMs) * kPitHz / 1000);
   renderer_->setVolume(options_.volume);
   frameStart_ = nowTicks();
-  lastSteer_ = frameStart_;
+  input_.restartSteering(frameStart_);
 }
 
 void WebHost::feedAudio() {
@@ -246,68 +236,51 @@ void WebHost::handleEvents(platform::Machine& m) {
       handleEvent(m, events_.data() + static_cast<size_t>(n) * page::kEventInts);
     if (count < kEventCapacity) break;
   }
-  steerWithPads(m);
+  input_.steer(m, nowTicks());
 }
 
 void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
+  const auto keys = domKeys();
   switch (static_cast<page::EventKind>(e[0])) {
     case page::EventKind::Key:
-      if (e[1] >= 0 && static_cast<size_t>(e[1]) < keys_.size() && keys_[static_cast<size_t>(e[1])])
-        m.keyboard().keyEvent(*keys_[static_cast<size_t>(e[1])], e[2] != 0);
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < keys.size())
+        input_.key(m, keys[static_cast<size_t>(e[1])].hostKey, e[2] != 0, {}, e[3] != 0);
       break;
     case page::EventKind::Motion:
-      if (locked_) {
-        int32_t dx = 0, dy = 0;
-        motion_.convert(e[1] / 256.0, e[2] / 256.0, dx, dy);
-        if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
-      }
+      input_.motion(m, e[1] / 256.0, e[2] / 256.0);
       break;
     case page::EventKind::Button:
       handleButton(m, e[1], e[2] != 0);
       break;
     case page::EventKind::View:
       if (e[1] > 0 && e[2] > 0)
-        motion_.setScale(e[1] / 256.0 / platform::kScreenWidth,
-                         e[2] / 256.0 / platform::kScreenHeight, options_.mouseSensitivity);
+        input_.setMotionScale(e[1] / 256.0 / platform::kScreenWidth,
+                              e[2] / 256.0 / platform::kScreenHeight);
       break;
     case page::EventKind::PointerLock:
-      locked_ = e[1] != 0;
       // Let go while flying (Esc, the browser's own key for it): a click captures again.
-      if (!locked_) policy_.releasePointer();
-      motion_.reset();
-      for (Gamepad& p : pads_) p.stopSteering();
+      input_.pointerHeld(e[1] != 0);
       break;
     case page::EventKind::Focus:
       // The page went to the background: the pointer is let go (the browser ends the lock), a
       // click captures it again.
-      policy_.setFocused(e[1] != 0);
+      input_.setFocused(e[1] != 0);
       break;
     case page::EventKind::PadButton:
       if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads && e[2] >= 0 &&
           static_cast<size_t>(e[2]) < kStandardButtons.size() &&
-          kStandardButtons[static_cast<size_t>(e[2])] >= 0) {
-        pads_[static_cast<size_t>(e[1])].button(
-            static_cast<PadButton>(kStandardButtons[static_cast<size_t>(e[2])]), e[3] != 0,
-            m.waitingForInput(), padKeys_);
-        deliverPadKeys(m);
-        updateButtons(m);
-      }
+          kStandardButtons[static_cast<size_t>(e[2])] >= 0)
+        input_.padButton(m, e[1],
+                         static_cast<PadButton>(kStandardButtons[static_cast<size_t>(e[2])]),
+                         e[3] != 0);
       break;
     case page::EventKind::PadAxis:
-      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads && e[2] >= 0 && e[2] <= 5) {
-        pads_[static_cast<size_t>(e[1])].axis(static_cast<PadAxis>(e[2]),
-                                              static_cast<int16_t>(std::clamp(e[3], -32768, 32767)),
-                                              m.waitingForInput(), padKeys_);
-        deliverPadKeys(m);
-        updateButtons(m);
-      }
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads && e[2] >= 0 && e[2] <= 5)
+        input_.padAxis(m, e[1], static_cast<PadAxis>(e[2]),
+                       static_cast<int16_t>(std::clamp(e[3], -32768, 32767)));
       break;
     case page::EventKind::PadGone:
-      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads) {
-        pads_[static_cast<size_t>(e[1])].releaseAll(padKeys_);
-        deliverPadKeys(m);
-        updateButtons(m);
-      }
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads) input_.padGone(m, e[1]);
       break;
   }
 }
@@ -317,40 +290,12 @@ void WebHost::handleButton(platform::Machine& m, int button, bool down) {
   constexpr std::array<MouseButton, 3> kButtons = {MouseButton::Left, MouseButton::Middle,
                                                    MouseButton::Right};
   if (button < 0 || static_cast<size_t>(button) >= kButtons.size()) return;
-  // While flying without the lock, a click is the one that captures the pointer (the page asks
-  // for the lock on it), not a press of the game's.
-  if (down && !locked_) policy_.releasePointer();
-  policy_.button(kButtons[static_cast<size_t>(button)], down);
-  mouseBits_ = policy_.gameButtons();
-  updateButtons(m);
-}
-
-void WebHost::updateButtons(platform::Machine& m) {
-  uint16_t bits = mouseBits_;
-  for (const Gamepad& p : pads_) bits = static_cast<uint16_t>(bits | p.mouseButtons());
-  m.mouse().setButtons(bits);
-}
-
-void WebHost::deliverPadKeys(platform::Machine& m) {
-  for (const PadKeyEvent& k : padKeys_) m.keyboard().keyEvent(*k.key, k.pressed);
-  padKeys_.clear();
-}
-
-void WebHost::steerWithPads(platform::Machine& m) {
-  const uint64_t now = nowTicks();
-  const uint64_t elapsed = std::min(now - lastSteer_, kMaxSteerTicks);
-  lastSteer_ = now;
-  if (!locked_ && !policy_.flying()) return;
-  for (Gamepad& p : pads_) {
-    int32_t dx = 0, dy = 0;
-    p.steer(elapsed, dx, dy);
-    if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
-  }
+  input_.mouseButton(m, kButtons[static_cast<size_t>(button)], down);
 }
 
 void WebHost::setPointerCaptured(bool captured) {
   // The page asks for the lock at once and again at every click while the program flies.
-  policy_.setFlying(captured);
+  input_.setFlying(captured);
   page::setCapture(captured);
 }
 
