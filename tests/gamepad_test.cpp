@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "host/input/gamepad.h"
-#include "platform/gcc_restrict.h"
 #include "platform/real_clock.h"
 
 namespace zx::host {
@@ -127,10 +126,8 @@ class GamepadTest : public ::testing::Test {
   }
   static std::vector<std::string> names(const std::vector<PadKeyEvent>& events) {
     std::vector<std::string> n;
-    ZX_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
     for (const PadKeyEvent& e : events)
       n.push_back((e.pressed ? "+" : "-") + std::string(e.key->name));
-    ZX_GCC12_RESTRICT_FALSE_POSITIVE_END
     return n;
   }
   using Keys = std::vector<std::string>;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/fonts.h"
-#include "platform/gcc_restrict.h"
 #include "platform/screen_render.h"
 
 namespace {
@@ -131,9 +130,7 @@ TEST_F(GraphTest, UserDriverNumbers) {
   EXPECT_EQ(graph.graphResult(), grOk);
 
   for (int n = 2; n < static_cast<int>(kMaxUserDrivers); ++n) {
-    ZX_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
     EXPECT_EQ(graph.installUserDriver("D" + std::to_string(n), detectVga), kFirstUserDriver + n);
-    ZX_GCC12_RESTRICT_FALSE_POSITIVE_END
   }
   EXPECT_EQ(graph.installUserDriver("ONEMORE", detectVga), grError);
   EXPECT_EQ(graph.graphResult(), grError);

@@ -10,7 +10,6 @@
 
 #include "host/headless/headless_host.h"
 #include "host/key_table.h"
-#include "platform/gcc_restrict.h"
 #include "platform/machine.h"
 #include "platform/pit.h"
 
@@ -23,9 +22,7 @@ struct Rig {
   std::vector<std::string> keys;  // "+KP1", "-KP1": what reached the keyboard
   Rig() {
     machine.keyboard().setObserver([this](const platform::PcKey& k, bool down) {
-      ZX_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
       keys.push_back((down ? "+" : "-") + std::string(k.name));
-      ZX_GCC12_RESTRICT_FALSE_POSITIVE_END
     });
   }
 };

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/gcc_restrict.h"
 #include "support/object_rig.h"
 
 namespace zx {
@@ -252,10 +251,8 @@ class MissileTest : public ::testing::Test {
  protected:
   MissileTest() : rig("weapons_missile") {
     rig.sprite("m1.vcx", 24, 24, 11);
-    ZX_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
     for (int n = 1; n <= 4; ++n)
       rig.sprite("b" + std::to_string(n) + ".vcx", 24, 24, static_cast<uint8_t>(11 + n));
-    ZX_GCC12_RESTRICT_FALSE_POSITIVE_END
     for (int n = 1; n <= 5; ++n) rig.sprite("orb12ex" + std::to_string(n) + ".vcx", 8, 8, 30);
     for (int n = 1; n <= 3; ++n) rig.sprite("smoke" + std::to_string(n) + ".vcx", 8, 8, 40);
     Sortie& so = rig.so;
