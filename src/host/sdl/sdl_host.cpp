@@ -542,11 +542,11 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
           windowChanged_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          input_.setFocused(false);
+          input_.setFocused(m, false);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          input_.setFocused(true);
+          input_.setFocused(m, true);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:

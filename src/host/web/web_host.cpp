@@ -264,7 +264,7 @@ void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
     case page::EventKind::Focus:
       // The page went to the background: the pointer is let go (the browser ends the lock), a
       // click captures it again.
-      input_.setFocused(e[1] != 0);
+      input_.setFocused(m, e[1] != 0);
       break;
     case page::EventKind::PadButton:
       if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads && e[2] >= 0 &&
