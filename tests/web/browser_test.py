@@ -25,6 +25,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import click_cases  # noqa: E402
 from png_pixels import read_pixels  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -357,6 +358,7 @@ def main():
         scripted_runs(checks, url, os.path.abspath(a.native_build))
         output_failures(checks, url, os.path.abspath(a.native_build))
         interactive_run(checks, url, shots_dir)
+        click_cases.run(checks, url)
     except Exception as e:  # a failure to drive the browser is a failed test
         checks.check("the browser tests ran to the end", False, repr(e))
     finally:

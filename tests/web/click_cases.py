@@ -1,0 +1,146 @@
+"""Clicks in the page as devices give them: a click of 0 ms (press and release in the same
+moment, as a touchpad's tap-to-click or a quick finger sends it) and a tap on a touch screen
+pass the title and end a picture's wait; a mouse button held while the player switches to
+another tab is up when the player comes back, also after the click that locks the pointer again.
+Run by browser_test.py."""
+
+import base64
+import json
+import time
+
+import cdp
+
+# code: (key, windowsVirtualKeyCode), sent with the native key code of the same key.
+KEYS = {"F1": ("F1", 112), "Escape": ("Escape", 27), "KeyQ": ("q", 81), "Space": (" ", 32)}
+
+
+def key(browser, code, down):
+    name, vk = KEYS[code]
+    params = {"type": ("keyDown" if len(name) == 1 else "rawKeyDown") if down else "keyUp",
+              "code": code, "key": name, "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
+    if down and len(name) == 1:
+        params["text"] = name
+    browser.send("Input.dispatchKeyEvent", **params)
+
+
+def tap_key(browser, code):
+    key(browser, code, True)
+    time.sleep(0.1)
+    key(browser, code, False)
+
+
+def centre(browser):
+    r = browser.eval("(() => { const r = document.getElementById('screen')"
+                     ".getBoundingClientRect(); return {x: r.x + r.width / 2, "
+                     "y: r.y + r.height / 2}; })()")
+    return r["x"], r["y"]
+
+
+def click(browser, button="left", held_s=0.0):
+    x, y = centre(browser)
+    bits = {"left": 1, "right": 2}[button]
+    browser.mouse("mousePressed", x, y, button, bits, 1)
+    if held_s:
+        time.sleep(held_s)
+    browser.mouse("mouseReleased", x, y, button, 0, 1)
+
+
+def tap(browser):
+    x, y = centre(browser)
+    browser.send("Input.dispatchTouchEvent", type="touchStart",
+                 touchPoints=[{"x": x, "y": y, "id": 1}])
+    browser.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def trace_tail(browser, lines):
+    path = browser.eval("(() => { const n = Module.FS.readdir('/out').find((f) => "
+                        "f.startsWith('.clicks.jsonl.')); return n ? '/out/' + n : ''; })()")
+    if not path:
+        return []
+    text = base64.b64decode(browser.eval("zephraxon.readFile(%s)" % json.dumps(path))).decode()
+    return [json.loads(line) for line in text.split("\n")[:-1][-lines:] if line]
+
+
+def until(browser, expression, timeout):
+    try:
+        return bool(browser.wait_for(expression, timeout=timeout))
+    except TimeoutError:
+        return False
+
+
+def run(checks, url):
+    browser = cdp.Browser(url + "?test")
+    try:
+        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
+        browser.send("Page.bringToFront")  # the page has the focus, as a player's tab has
+        browser.eval("zephraxon.play(['--trace', '/out/clicks.jsonl'])")
+        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
+        time.sleep(0.3)
+        click(browser)
+        checks.check("clicks: a click of 0 ms passes the title",
+                     until(browser, "zephraxon.captureWanted()", 10))
+
+        # A right button held into a tab switch: the page loses the focus, the release goes
+        # elsewhere. Back in the tab, the click that locks the pointer again is not the game's,
+        # and the right button is up.
+        click(browser, "left", 0.1)
+        locked = until(browser, "zephraxon.locked()", 10)
+        x, y = centre(browser)
+        browser.mouse("mousePressed", x, y, "right", 2, 1)
+        time.sleep(0.5)
+        held = any(line["mouseButtons"] & 2 for line in trace_tail(browser, 5))
+        me = browser.send("Target.getTargetInfo")["targetInfo"]["targetId"]
+        other = browser.send("Target.createTarget", url="about:blank")["targetId"]
+        time.sleep(1.0)
+        browser.send("Target.activateTarget", targetId=me)
+        browser.send("Page.bringToFront")
+        browser.send("Target.closeTarget", targetId=other)
+        time.sleep(0.3)
+        click(browser, "left", 0.1)
+        relocked = until(browser, "zephraxon.locked()", 10)
+        time.sleep(0.5)
+        after = [line["mouseButtons"] for line in trace_tail(browser, 5)]
+        checks.check("clicks: a right button held across a tab switch is up after it (held %s, "
+                     "locked %s and again %s, buttons read after: %s)" % (
+                         held, locked, relocked, after),
+                     held and relocked and after and not any(b & 2 for b in after))
+
+        # The help picture waits for a key or a click: quick clicks end it.
+        ended = 0
+        for n in range(2):
+            time.sleep(0.3)
+            waits = browser.eval("zephraxon.waiting()")
+            tap_key(browser, "F1")
+            if not until(browser, "zephraxon.waiting() === %d && !zephraxon.captureWanted()" %
+                         (waits + 1), 10):
+                break
+            time.sleep(0.3)
+            click(browser)
+            if until(browser, "zephraxon.captureWanted()", 5):
+                ended += 1
+        checks.check("clicks: clicks of 0 ms end two help pictures (%d)" % ended, ended == 2)
+
+        # The end, then a new game: a tap on a touch screen passes its title. (A real Esc while
+        # the pointer is locked is the browser's: it lets the pointer go, and the next one opens
+        # the menu.)
+        for n in range(2):
+            tap_key(browser, "Escape")
+            if until(browser, "!zephraxon.captureWanted()", 2):
+                break
+        time.sleep(0.8)
+        tap_key(browser, "KeyQ")
+        until(browser, "zephraxon.shownWidth() === 640", 10)
+        time.sleep(0.3)
+        tap_key(browser, "Space")
+        until(browser, "!zephraxon.running()", 10)
+        time.sleep(0.2)
+        tap_key(browser, "Space")
+        browser.wait_for("zephraxon.stats.runs === 2 && zephraxon.waiting() === 1", timeout=60)
+        time.sleep(0.3)
+        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        tap(browser)
+        checks.check("clicks: a tap passes the title",
+                     until(browser, "zephraxon.captureWanted()", 10))
+        browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
+    finally:
+        browser.close()
