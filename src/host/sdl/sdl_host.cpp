@@ -47,8 +47,7 @@ constexpr int kPausedEventMs = 100;
 // A note in the window's title (a screenshot saved, the pointer released) shows this long.
 constexpr uint64_t kTitleNoteTicks = kPitHz * 3;
 constexpr const char* kTitle = "Zephraxon";
-// Pictures shown during waits and timed pauses, at most this many a second.
-constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
+using platform::kIdlePresentTicks;
 // The window's frame before the window manager has measured it.
 constexpr WindowFrame kFrameGuess{4, 32, 4, 4};
 static_assert(SDL_NUM_SCANCODES <= kHostKeyCount);

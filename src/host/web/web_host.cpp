@@ -29,8 +29,7 @@ constexpr uint32_t kWaitSleepMs = 10;
 constexpr double kYieldIntervalMs = 8.0;
 // The longest single sleep: the sound is made between two of them.
 constexpr uint32_t kSleepSliceMs = 10;
-// Pictures shown during waits and timed pauses, at most this many a second.
-constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
+using platform::kIdlePresentTicks;
 // The most sound made in one go (after the tab was in the background, say).
 constexpr uint64_t kMaxSamplesPerFeed = SpeakerRenderer::kSampleRate / 4;
 constexpr int kEventCapacity = 64;
