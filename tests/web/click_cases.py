@@ -11,7 +11,7 @@ import time
 import cdp
 
 # code: (key, windowsVirtualKeyCode), sent with the native key code of the same key.
-KEYS = {"F1": ("F1", 112), "Escape": ("Escape", 27), "KeyQ": ("q", 81), "Space": (" ", 32)}
+KEYS = {"F1": ("F1", 112)}
 
 
 def key(browser, code, down):
@@ -36,20 +36,48 @@ def centre(browser):
     return r["x"], r["y"]
 
 
+def send_together(browser, commands):
+    """Sends the commands one right after the other, before any answer: the browser gets them in
+    the same moment, as a device's press and release of 0 ms."""
+    with browser.lock:
+        ids = []
+        for method, params in commands:
+            browser.next_id += 1
+            ids.append(browser.next_id)
+            browser.ws.send(json.dumps({"id": browser.next_id, "method": method,
+                                        "params": params}))
+        waiting = set(ids)
+        while waiting:
+            msg = json.loads(browser.ws.recv())
+            if msg.get("id") in waiting:
+                if "error" in msg:
+                    raise RuntimeError("%s" % msg["error"])
+                waiting.discard(msg["id"])
+            else:
+                browser._note(msg)
+
+
 def click(browser, button="left", held_s=0.0):
     x, y = centre(browser)
     bits = {"left": 1, "right": 2}[button]
-    browser.mouse("mousePressed", x, y, button, bits, 1)
-    if held_s:
-        time.sleep(held_s)
-    browser.mouse("mouseReleased", x, y, button, 0, 1)
+    press = {"type": "mousePressed", "x": x, "y": y, "button": button, "buttons": bits,
+             "clickCount": 1}
+    release = dict(press, type="mouseReleased", buttons=0)
+    if not held_s:
+        send_together(browser, [("Input.dispatchMouseEvent", press),
+                                ("Input.dispatchMouseEvent", release)])
+        return
+    browser.send("Input.dispatchMouseEvent", **press)
+    time.sleep(held_s)
+    browser.send("Input.dispatchMouseEvent", **release)
 
 
 def tap(browser):
     x, y = centre(browser)
-    browser.send("Input.dispatchTouchEvent", type="touchStart",
-                 touchPoints=[{"x": x, "y": y, "id": 1}])
-    browser.send("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    send_together(browser, [
+        ("Input.dispatchTouchEvent", {"type": "touchStart",
+                                      "touchPoints": [{"x": x, "y": y, "id": 1}]}),
+        ("Input.dispatchTouchEvent", {"type": "touchEnd", "touchPoints": []})])
 
 
 def trace_tail(browser, lines):
@@ -69,6 +97,27 @@ def until(browser, expression, timeout):
 
 
 def run(checks, url):
+    clicks(checks, url)
+    tap_at_the_title(checks, url)
+
+
+def tap_at_the_title(checks, url):
+    browser = cdp.Browser(url + "?test")
+    try:
+        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
+        browser.send("Page.bringToFront")
+        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+        browser.eval("zephraxon.play([])")
+        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
+        time.sleep(0.3)
+        tap(browser)
+        checks.check("clicks: a tap passes the title",
+                     until(browser, "zephraxon.captureWanted()", 10))
+    finally:
+        browser.close()
+
+
+def clicks(checks, url):
     browser = cdp.Browser(url + "?test")
     try:
         browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
@@ -79,6 +128,21 @@ def run(checks, url):
         click(browser)
         checks.check("clicks: a click of 0 ms passes the title",
                      until(browser, "zephraxon.captureWanted()", 10))
+
+        # The help picture waits for a key or a click: quick clicks end it.
+        ended = 0
+        for n in range(2):
+            time.sleep(0.3)
+            waits = browser.eval("zephraxon.waiting()")
+            tap_key(browser, "F1")
+            if not until(browser, "zephraxon.waiting() === %d && !zephraxon.captureWanted()" %
+                         (waits + 1), 10):
+                break
+            time.sleep(0.3)
+            click(browser)
+            if until(browser, "zephraxon.captureWanted()", 5):
+                ended += 1
+        checks.check("clicks: clicks of 0 ms end two help pictures (%d)" % ended, ended == 2)
 
         # A right button held into a tab switch: the page loses the focus, the release goes
         # elsewhere. Back in the tab, the click that locks the pointer again is not the game's,
@@ -104,43 +168,5 @@ def run(checks, url):
                      "locked %s and again %s, buttons read after: %s)" % (
                          held, locked, relocked, after),
                      held and relocked and after and not any(b & 2 for b in after))
-
-        # The help picture waits for a key or a click: quick clicks end it.
-        ended = 0
-        for n in range(2):
-            time.sleep(0.3)
-            waits = browser.eval("zephraxon.waiting()")
-            tap_key(browser, "F1")
-            if not until(browser, "zephraxon.waiting() === %d && !zephraxon.captureWanted()" %
-                         (waits + 1), 10):
-                break
-            time.sleep(0.3)
-            click(browser)
-            if until(browser, "zephraxon.captureWanted()", 5):
-                ended += 1
-        checks.check("clicks: clicks of 0 ms end two help pictures (%d)" % ended, ended == 2)
-
-        # The end, then a new game: a tap on a touch screen passes its title. (A real Esc while
-        # the pointer is locked is the browser's: it lets the pointer go, and the next one opens
-        # the menu.)
-        for n in range(2):
-            tap_key(browser, "Escape")
-            if until(browser, "!zephraxon.captureWanted()", 2):
-                break
-        time.sleep(0.8)
-        tap_key(browser, "KeyQ")
-        until(browser, "zephraxon.shownWidth() === 640", 10)
-        time.sleep(0.3)
-        tap_key(browser, "Space")
-        until(browser, "!zephraxon.running()", 10)
-        time.sleep(0.2)
-        tap_key(browser, "Space")
-        browser.wait_for("zephraxon.stats.runs === 2 && zephraxon.waiting() === 1", timeout=60)
-        time.sleep(0.3)
-        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
-        tap(browser)
-        checks.check("clicks: a tap passes the title",
-                     until(browser, "zephraxon.captureWanted()", 10))
-        browser.send("Emulation.setTouchEmulationEnabled", enabled=False)
     finally:
         browser.close()
