@@ -48,7 +48,7 @@ check() {  # check WHAT COMMAND...
     failed=1
     if [[ -n "${ZX_TEST_SHOTS:-}" ]]; then
       mkdir -p "$ZX_TEST_SHOTS"
-      import -window "$win" "$ZX_TEST_SHOTS/$run-$(date +%s%N).png" 2>/dev/null || true
+      timeout 5 import -window "$win" "$ZX_TEST_SHOTS/$run-$(date +%s%N).png" 2>/dev/null || true
     fi
   fi
 }
@@ -85,7 +85,7 @@ start() {  # start NAME: the game in a window of its own, recording its input
 # Whether the window shows the picture of REF now (scaled to the screen's size, against the
 # headless one).
 shows() {
-  import -window "$win" "$tmp/shot.png" 2>/dev/null || return 1
+  timeout 5 import -window "$win" "$tmp/shot.png" 2>/dev/null || return 1
   convert "$tmp/shot.png" -resize "$(identify -format '%wx%h!' "$tmp/$1.png")" "$tmp/small.png"
   local rmse
   rmse=$(compare -metric RMSE "$tmp/small.png" "$tmp/$1.png" null: 2>&1 | sed 's/.*(\(.*\)).*/\1/')
@@ -189,5 +189,26 @@ check "help held: keypad 5 went down, repeated, and up once" \
 helps=$(awk '$1 == "frame" { f = $2 } $1 == "wait" { w = f } $1 == "press" && $2 == "KP5" && w == f { n[f] = 1 }
              END { print length(n) }' "$tmp/$run/rec.script")
 check "help held: the help was shown again at each auto-repeat ($helps times)" test "$helps" -ge 3
+
+# 4. Keypad 5 pressed for the help and let go, then pressed again to end the help and held: it is
+#    down when the flight goes on, so the help shows again at once (before any auto-repeat).
+start help_again
+check "help again: the title shows" wait_for title 30
+press space
+sleep 0.5
+press KP_Begin
+check "help again: a press of keypad 5 shows the help" shows help
+xdotool keydown KP_Begin
+sleep 0.3
+check "help again: pressed again and held, the help shows again" shows help
+xdotool keyup KP_Begin
+sleep 0.6
+if shows help && sleep 0.3 && shows help; then press space; fi
+sleep 0.5
+check "help again: the game ends from the menu" quit
+keys=$(recorded_keys)
+echo "     recorded: $keys"
+check "help again: keypad 5 went down, up, and down again before its first auto-repeat" \
+  grep -Eq "^Space\+ Space- KP5\+ KP5- KP5\+ " <<<"$keys"
 
 exit "$failed"
