@@ -19,7 +19,9 @@ namespace zx::host {
 class Recorder final : public platform::Host {
  public:
   // Writes to `out`, which must outlive the recorder; the recorder must outlive the run's
-  // machine or see its programEnds.
+  // machine or see its programEnds. Each group of input is flushed as it is written, so a
+  // RunOutput behind `out` has it in its file at once, and can be cut back to an offset noted
+  // at an earlier frame (RunOutput::offset, truncateTo) when frames are taken back.
   Recorder(platform::Host& inner, std::ostream& out);
 
   uint64_t nowTicks() override { return inner_.nowTicks(); }

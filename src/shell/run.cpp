@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
+#include "game/data_files.h"
 #include "game/game.h"
 #include "game/trace.h"
 #include "host/headless/headless_host.h"
@@ -30,6 +32,8 @@ std::vector<host::RunFile> outputsOf(const CommandLine& cl) {
   if (!cl.wavPath.empty()) outputs.push_back({cl.wavPath, "the output of --wav"});
   for (const auto& shot : cl.screenshots)
     outputs.push_back({shot.path, "the output of a --screenshot"});
+  if (!cl.window.timingLogPath.empty())
+    outputs.push_back({cl.window.timingLogPath, "the timing log (ZEPHRAXON_TIMING_LOG)"});
   return outputs;
 }
 }  // namespace
@@ -38,8 +42,11 @@ int prepareRun(CommandLine& cl) {
   for (std::string* path : {&cl.scriptPath, &cl.tracePath, &cl.wavPath, &cl.recordPath})
     *path = host::absoluteFromStart(*path);
   for (auto& shot : cl.screenshots) shot.path = host::absoluteFromStart(shot.path);
+  // The window's timing log is an output like the others (a headless run keeps none).
+  const char* timingLog = std::getenv("ZEPHRAXON_TIMING_LOG");
+  if (!cl.headless && timingLog) cl.window.timingLogPath = host::absoluteFromStart(timingLog);
   if (!findDataDirectory(cl)) return 1;
-  std::vector<host::RunFile> inputs = host::dataFilesIn(cl.dataDir);
+  std::vector<host::RunFile> inputs = host::dataFilesIn(cl.dataDir, kGameDataFiles);
   if (!cl.scriptPath.empty()) inputs.push_back({cl.scriptPath, "the script"});
   if (const std::string settings = settingsPath(); !settings.empty())
     inputs.push_back({settings, "the settings file"});
@@ -106,7 +113,8 @@ int runOnHost(const CommandLine& cl, RunHost& run) {
   int code = RunProgram(machine, [&](Game& game) {
     if (trace.isOpen())
       game.onFrameEnd = [&trace, &record](const Sortie& so) {
-        trace.stream() << TraceLine(so) << '\n';
+        // A whole frame's line at a time reaches the file.
+        trace.stream() << TraceLine(so) << '\n' << std::flush;
         trace.check();
         record.check();
       };

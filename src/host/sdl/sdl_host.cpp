@@ -2,12 +2,14 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -18,7 +20,9 @@
 #include "host/key_table.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
+#include "host/sdl/x11_icons.h"
 #include "host/window/display_presence.h"
+#include "host/window/picture_note.h"
 #include "host/window/player_screenshots.h"
 #include "host/window/present_stats.h"
 #include "host/window/quiet_stderr.h"
@@ -44,7 +48,8 @@ using platform::PumpKind;
 constexpr int kWaitEventMs = 250;
 // A paused game looks at the window's events this often (and at the signals that end it).
 constexpr int kPausedEventMs = 100;
-// A note in the window's title (a screenshot saved, the pointer released) shows this long.
+// A note in the window's title and over the picture (a screenshot saved, the pointer released)
+// shows this long.
 constexpr uint64_t kTitleNoteTicks = kPitHz * 3;
 constexpr const char* kTitle = "Zephraxon";
 using platform::kIdlePresentTicks;
@@ -69,7 +74,9 @@ class SdlHost final : public SdlHostBase {
         input_({.windowCommands = true,
                 .stick = StickRule::WhilePointerHeld,
                 .mouseSensitivity = options.mouseSensitivity,
-                .bindings = options.bindings}) {}
+                .bindings = options.bindings}) {
+    timing_.start(options.timingLogPath);
+  }
   ~SdlHost() override {
     presenter_.reset();
     for (const OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
@@ -139,8 +146,9 @@ class SdlHost final : public SdlHostBase {
   // Notes the window's size and place while it is not fullscreen.
   void rememberWindow();
   void takePlayerScreenshot(platform::Machine& m);
-  // Shows `note` after the game's name in the window's title for a moment; never in the picture.
-  void showTitleNote(const std::string& note);
+  // Shows `note` after the game's name in the window's title for a moment, and `shown` (the
+  // same, or shorter) over the presented picture, never in the game's screen.
+  void showTitleNote(const std::string& note, const std::string& shown);
   void expireTitleNote();
   ViewShape shape() const { return {options_.aspect43, options_.integerScaling}; }
 
@@ -180,7 +188,9 @@ class SdlHost final : public SdlHostBase {
   };
   std::vector<OpenPad> pads_;    // the controllers plugged in
   uint64_t titleNoteUntil_ = 0;  // 0: the plain title
+  std::string pictureNote_;      // the note over the picture while titleNoteUntil_ is set
   std::string statePath_;        // where the window is remembered
+  bool rememberWindow_ = true;   // false: what is there is not a file to write over
   WindowState windowed_;  // its last size and place out of fullscreen, and whether it is full
 };
 
@@ -229,9 +239,16 @@ SdlHost::WindowPlan SdlHost::planWindow() {
   statePath_ = windowStatePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
   WindowState last;
   if (!options_.placementGiven) {
-    if (const std::optional<WindowState> loaded = loadWindowState(statePath_)) {
+    std::string problem;
+    if (const std::optional<WindowState> loaded = loadWindowState(statePath_, problem)) {
       last = *loaded;
       plan.useLast = true;
+    } else if (!problem.empty()) {
+      std::fprintf(stderr, "zephraxon: the remembered window state %s is ignored: %s\n",
+                   statePath_.c_str(), problem.c_str());
+      // What is not a regular file (a FIFO, a device) is left as it is, and not written either.
+      struct stat st {};
+      if (::stat(statePath_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) rememberWindow_ = false;
     }
   }
   plan.fullscreen = plan.useLast ? last.fullscreen : options_.fullscreen;
@@ -247,7 +264,7 @@ SdlHost::WindowPlan SdlHost::planWindow() {
 
 WindowPlacement SdlHost::placeFor(const WindowPlan& plan, WindowFrame frame) const {
   if (plan.useLast) return placeRemembered(options_.scale, plan.lastRect, plan.usable, frame);
-  return fitWindow(options_.scale, shape(), plan.usable, frame);
+  return fitWindow(options_.scale, shape(), plan.usable, frame, options_.scaleChosen);
 }
 
 bool SdlHost::createWindow(const WindowPlan& plan, std::string& error) {
@@ -259,7 +276,9 @@ bool SdlHost::createWindow(const WindowPlan& plan, std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 320, options_.aspect43 ? 240 : 200);
+  int minW = 0, minH = 0;
+  minimumWindowSize(shape(), minW, minH);
+  SDL_SetWindowMinimumSize(window_, minW, minH);
   setIcon();
   return true;
 }
@@ -281,7 +300,7 @@ bool SdlHost::choosePresenter(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  presenter_->setFilter(options_.filter);
+  presenter_->setFilter(options_.filter, options_.filterStrength);
   stats_.setPath(presenter_->name());
   return true;
 }
@@ -299,7 +318,7 @@ void SdlHost::fitMeasuredFrame(WindowPlan& plan) {
   if (measured.rect.x != plan.placed.rect.x || measured.rect.y != plan.placed.rect.y)
     SDL_SetWindowPosition(window_, measured.rect.x, measured.rect.y);
   plan.placed = measured;
-  if (plan.placed.scale < options_.scale)
+  if (plan.placed.lowered)
     std::fprintf(stderr,
                  "zephraxon: a window of scale %d does not fit the screen (%d x %d usable); "
                  "scale %d instead\n",
@@ -341,6 +360,9 @@ void SdlHost::setIcon() {
   if (!surface) return;
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);
+  // SDL gives the window system the one size; on X11 the window gets them all.
+  setX11WindowIcons(
+      window_, iconListOf(loadWindowIcons(dataDir_, ZX_INSTALL_DATADIR, ZX_ICONS_FROM_DATADIR)));
 }
 
 void SdlHost::start(platform::Machine& m) {
@@ -391,15 +413,18 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
   if (options_.pauseWhenInactive && inactive()) pauseWhileInactive(m);
 }
 
-void SdlHost::showTitleNote(const std::string& note) {
+void SdlHost::showTitleNote(const std::string& note, const std::string& shown) {
   SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + note).c_str());
   titleNoteUntil_ = std::max<uint64_t>(1, clock_.now() + kTitleNoteTicks);
+  pictureNote_ = shown;
+  windowChanged_ = true;  // shown at a wait too, where an unchanged screen is not sent again
 }
 
 void SdlHost::expireTitleNote() {
   if (titleNoteUntil_ == 0 || clock_.now() < titleNoteUntil_) return;
   SDL_SetWindowTitle(window_, kTitle);
   titleNoteUntil_ = 0;
+  windowChanged_ = true;
 }
 
 void SdlHost::pauseWhileInactive(platform::Machine& m) {
@@ -477,11 +502,15 @@ void SdlHost::present(platform::Machine& m, bool always) {
       shown_ = Shown::Text;
     }
   }
-  if (graphics && hitBoxes_ && m.hitBoxes().valid) {
+  const bool boxes = graphics && hitBoxes_ && m.hitBoxes().valid;
+  const bool note = titleNoteUntil_ != 0 && !pictureNote_.empty();
+  if (boxes || note) {
     // Over a copy of the picture only: video memory stays as the game left it.
-    withBoxes_.resize(platform::kVisibleBytes);
-    for (size_t n = 0; n < withBoxes_.size(); ++n) withBoxes_[n] = colours_[picture.indices[n]];
-    drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
+    withBoxes_.resize(static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h));
+    for (size_t n = 0; n < withBoxes_.size(); ++n)
+      withBoxes_[n] = picture.indices ? picture.colours[picture.indices[n]] : picture.rgb[n];
+    if (boxes) drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
+    if (note) drawNote(pictureNote_, withBoxes_.data(), picture.w, picture.h);
     picture = {picture.w, picture.h, withBoxes_.data(), nullptr, nullptr};
   }
   presenter_->present(picture, shape());
@@ -576,7 +605,8 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
       break;
     case HostAction::ReleasePointer:
       updateCapture();
-      if (input_.flying()) showTitleNote("pointer released: click to capture");
+      if (input_.flying())
+        showTitleNote("pointer released: click to capture", "pointer released: click to capture");
       break;
     case HostAction::Screenshot:
       takePlayerScreenshot(m);
@@ -694,16 +724,19 @@ void SdlHost::takePlayerScreenshot(platform::Machine& m) {
   std::vector<std::string> written;
   std::string error;
   const auto folder = screenshotFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  const bool ok =
-      savePlayerScreenshot(m, folder, screenshotStem(), written, error,
-                           options_.filterScreenshots ? options_.filter : ScreenFilter::None);
+  const bool ok = savePlayerScreenshot(
+      m, folder, screenshotStem(), written, error,
+      options_.filterScreenshots ? options_.filter : ScreenFilter::None, options_.filterStrength);
   for (const std::string& path : written) std::printf("Screenshot: %s\n", path.c_str());
   std::fflush(stdout);
   if (!ok) std::fprintf(stderr, "zephraxon: screenshot not saved: %s\n", error.c_str());
+  // Over the picture only the file's name: the whole path is in the title and on standard output.
   if (!written.empty()) {
-    showTitleNote("screenshot saved: " + written.front());
+    showTitleNote(
+        "screenshot saved: " + written.front(),
+        "screenshot saved: " + std::filesystem::path(written.front()).filename().string());
   } else if (!ok) {
-    showTitleNote("screenshot not saved: " + error);
+    showTitleNote("screenshot not saved: " + error, "screenshot not saved: " + error);
   }
 }
 
@@ -730,7 +763,8 @@ void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
   windowed_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                          SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::string error;
-  if (windowed_.w > 0 && windowed_.h > 0 && !saveWindowState(statePath_, windowed_, error))
+  if (rememberWindow_ && windowed_.w > 0 && windowed_.h > 0 &&
+      !saveWindowState(statePath_, windowed_, error))
     std::fprintf(stderr, "zephraxon: the window's size and place are not remembered: %s\n",
                  error.c_str());
 }
