@@ -128,6 +128,9 @@ def clicks(checks, url):
         click(browser)
         checks.check("clicks: a click of 0 ms passes the title",
                      until(browser, "zephraxon.captureWanted()", 10))
+        if not browser.eval("zephraxon.captureWanted()"):  # each case on its own
+            click(browser, "left", 0.1)
+            until(browser, "zephraxon.captureWanted()", 10)
 
         # The help picture waits for a key or a click: quick clicks end it.
         ended = 0
@@ -142,6 +145,9 @@ def clicks(checks, url):
             click(browser)
             if until(browser, "zephraxon.captureWanted()", 5):
                 ended += 1
+            else:
+                click(browser, "left", 0.1)
+                until(browser, "zephraxon.captureWanted()", 5)
         checks.check("clicks: clicks of 0 ms end two help pictures (%d)" % ended, ended == 2)
 
         # A right button held into a tab switch: the page loses the focus, the release goes
@@ -153,20 +159,25 @@ def clicks(checks, url):
         browser.mouse("mousePressed", x, y, "right", 2, 1)
         time.sleep(0.5)
         held = any(line["mouseButtons"] & 2 for line in trace_tail(browser, 5))
-        me = browser.send("Target.getTargetInfo")["targetInfo"]["targetId"]
-        other = browser.send("Target.createTarget", url="about:blank")["targetId"]
-        time.sleep(1.0)
-        browser.send("Target.activateTarget", targetId=me)
-        browser.send("Page.bringToFront")
-        browser.send("Target.closeTarget", targetId=other)
-        time.sleep(0.3)
-        click(browser, "left", 0.1)
-        relocked = until(browser, "zephraxon.locked()", 10)
+        tab = browser.open_tab()
+        away = until(browser, "document.hidden", 5)
         time.sleep(0.5)
+        browser.close_tab(tab)
+        until(browser, "!document.hidden", 5)
+        time.sleep(0.3)
+        # A page that paused while it was away plays on at a click of its own first.
+        if browser.eval("zephraxon.paused && zephraxon.paused()"):
+            click(browser, "left", 0.1)
+            until(browser, "!zephraxon.paused()", 5)
+            time.sleep(0.3)
+        if not browser.eval("zephraxon.locked()"):
+            click(browser, "left", 0.1)
+        relocked = until(browser, "zephraxon.locked()", 10)
+        time.sleep(0.7)
         after = [line["mouseButtons"] for line in trace_tail(browser, 5)]
         checks.check("clicks: a right button held across a tab switch is up after it (held %s, "
-                     "locked %s and again %s, buttons read after: %s)" % (
-                         held, locked, relocked, after),
-                     held and relocked and after and not any(b & 2 for b in after))
+                     "locked %s, away %s, locked again %s, buttons read after: %s)" % (
+                         held, locked, away, relocked, after),
+                     held and away and relocked and after and not any(b & 2 for b in after))
     finally:
         browser.close()
