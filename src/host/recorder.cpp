@@ -90,8 +90,15 @@ void Recorder::pump(platform::Machine& m, platform::PumpKind kind) {
       keys_.push_back({&key, pressed});
     });
   }
+  if (kind == platform::PumpKind::Rewind) {
+    // A rewound frame is no moment of the kept flight: what it brought is not written (the keys
+    // left held then are given again when the flight plays on).
+    inner_.pump(m, kind);
+    keys_.clear();
+    return;
+  }
   ++pumps_;
-  last_ = counter_.next(kind, m.framesPresented());
+  last_ = m.pumpPosition();
   const int16_t x = m.mouse().x(), y = m.mouse().y();
   const uint16_t buttons = m.mouse().buttons();
   const bool closed = m.closeRequested();

@@ -43,7 +43,6 @@ class Recorder final : public platform::Host {
 
   platform::Host& inner_;
   std::ostream& out_;
-  PumpCounter counter_;
   platform::Machine* attached_ = nullptr;
   std::vector<KeyEvent> keys_;
   PumpPosition last_;         // the position of the last pump

@@ -120,23 +120,6 @@ std::string scriptLine(const ScriptEvent& e) {
   return {};
 }
 
-PumpPosition PumpCounter::next(platform::PumpKind kind, uint32_t framesPresented) {
-  using platform::PumpKind;
-  PumpPhase phase = PumpPhase::Step;
-  if (kind == PumpKind::Frame || framesPresented != frame_) {
-    frame_ = framesPresented;
-    step_ = 0;
-  } else if (kind == PumpKind::Delay) {
-    phase = PumpPhase::Delay;
-  } else if (kind == PumpKind::Wait && lastNonDelay_ == PumpKind::Wait) {
-    phase = PumpPhase::Wait;
-  } else {
-    ++step_;
-  }
-  if (kind != PumpKind::Delay) lastNonDelay_ = kind;
-  return {frame_, step_, phase};
-}
-
 bool ScriptParser::line(size_t lineNo, std::string_view line, std::string& error) {
   auto w = words(line);
   if (w.empty()) return true;

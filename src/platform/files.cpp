@@ -164,6 +164,31 @@ int32_t Files::filePosition(File& f) {
   return pos > INT32_MAX ? INT32_MAX : static_cast<int32_t>(pos);
 }
 
+FileMark Files::mark(File& f) {
+  FileMark m;
+  m.name = f.name_;
+  m.open = f.fp_ != nullptr;
+  m.text = f.text_;
+  if (m.open) m.position = filePosition(f);
+  return m;
+}
+
+void Files::restore(File& f, const FileMark& mark) {
+  if (!mark.open) {
+    if (f.fp_) {
+      std::fclose(f.fp_);
+      f.fp_ = nullptr;
+    }
+    f.name_ = mark.name;
+    f.text_ = mark.text;
+    return;
+  }
+  const uint16_t result = ioResult_;
+  if (!f.fp_ || f.name_ != mark.name || f.text_ != mark.text) open(f, mark.name, mark.text);
+  ioResult_ = result;
+  if (f.fp_) seekFile(f, mark.position);
+}
+
 std::string Files::readLine(File& f) {
   std::FILE* fp = require(f, true);
   std::string line;

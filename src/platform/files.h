@@ -40,6 +40,14 @@ struct SplitName {
 };
 SplitName splitPath(std::string_view path);
 
+// Which file a record has open and where it is in it, to take the record back there.
+struct FileMark {
+  std::string name;
+  bool open = false;
+  bool text = false;
+  int32_t position = 0;
+};
+
 class Files {
  public:
   // The directory the names are taken from (the game's data directory); empty: the directory the
@@ -72,6 +80,13 @@ class Files {
   void seekFile(File& f, int32_t position);
   int32_t fileSize(File& f);
   int32_t filePosition(File& f);
+
+  // Where the record is; and the record taken back there (opened again when it holds another
+  // file or none). The I/O result stays as it was.
+  FileMark mark(File& f);
+  void restore(File& f, const FileMark& mark);
+  uint16_t ioResult() const { return ioResult_; }
+  void setIoResult(uint16_t result) { ioResult_ = result; }
 
   // Bytes delivered by block reads so far (for the benchmarks).
   uint64_t bytesRead() const { return bytesRead_; }

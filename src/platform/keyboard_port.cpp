@@ -37,6 +37,43 @@ void KeyboardPort::deliver(uint8_t byte) {
 
 void KeyboardPort::keyEvent(const PcKey& key, bool pressed) {
   if (observer_) observer_(key, pressed);
+  if (answerLog_) answerLog_->push_back({&key, pressed});
+  const auto same = [&key](const PcKey* k) {
+    return k->scan == key.scan && k->extended == key.extended;
+  };
+  const auto found = std::find_if(held_.begin(), held_.end(), same);
+  if (pressed && found == held_.end()) held_.push_back(&key);
+  if (!pressed && found != held_.end()) held_.erase(found);
+  deliverEvent(key, pressed);
+}
+
+void KeyboardPort::replayEvent(const PcKey& key, bool pressed) {
+  deliverEvent(key, pressed);
+}
+
+bool KeyboardPort::isHeld(std::string_view name) const {
+  return std::any_of(held_.begin(), held_.end(),
+                     [name](const PcKey* k) { return k->name == name; });
+}
+
+void KeyboardPort::saveState(State& into) const {
+  into.buffer = buffer_;
+  into.missedReleases = missedReleases_;
+  into.leftShift = leftShift_;
+  into.rightShift = rightShift_;
+  into.capsLock = capsLock_;
+  into.held = held_;
+}
+
+void KeyboardPort::restoreState(const State& from) {
+  buffer_ = from.buffer;
+  missedReleases_ = from.missedReleases;
+  leftShift_ = from.leftShift;
+  rightShift_ = from.rightShift;
+  capsLock_ = from.capsLock;
+}
+
+void KeyboardPort::deliverEvent(const PcKey& key, bool pressed) {
   // A release the handler does not see is kept for it. A press meanwhile goes to the console, not
   // to the handler's table, so it does not cancel the release.
   if (!vector_ && !pressed &&

@@ -33,6 +33,12 @@ class MouseDriver {
   // Relative motion in driver units.
   void move(int32_t dx, int32_t dy);
   void setButtons(uint16_t buttons) { buttons_ = buttons; }
+  // The position and buttons exactly as a log of the device has them (no clipping).
+  void setDevice(int16_t x, int16_t y, uint16_t buttons) {
+    x_ = x;
+    y_ = y;
+    buttons_ = buttons;
+  }
   uint16_t buttons() const { return buttons_; }
   int16_t x() const { return x_; }
   int16_t y() const { return y_; }

@@ -86,6 +86,22 @@ bool HeadlessHost::deliverDue(platform::Machine& m, const PumpPosition& at) {
 }
 
 void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
+  if (kind == platform::PumpKind::Rewind) {
+    // A frame of a rewind (Backspace held): paced like a frame, and given the next event of the
+    // timeline at once (the frame numbers go back while it lasts).
+    if (fps_ > 0) {
+      clock_ = platform::nextFrameStart(frameStart_, clock_, fps_, platform::kPitHz);
+      frameStart_ = clock_;
+    }
+    outputs.pumpWav(m);
+    if (!script_.timeline.empty()) {
+      deliverFront(m);
+    } else {
+      m.requestClose("the script has no more input while the flight rewinds; ending as if the "
+                     "window had been closed");
+    }
+    return;
+  }
   if (kind == platform::PumpKind::Frame) {
     if (fps_ > 0) {
       // Paced as in the window, on the virtual clock.
@@ -95,7 +111,7 @@ void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
     outputs.framePresented(m);
   }
   outputs.pumpWav(m);
-  const PumpPosition at = counter_.next(kind, m.framesPresented());
+  const PumpPosition at = m.pumpPosition();
   const bool delivered = deliverDue(m, at);
   if (kind != platform::PumpKind::Wait) return;
   // A wait's first poll gets only what is due: a key already in the console key buffer or a

@@ -44,7 +44,6 @@ class HeadlessHost : public platform::Host {
   void deliverFront(platform::Machine& m);
   void noteDiverged(const PumpPosition& at);
   Script script_;
-  PumpCounter counter_;
   bool diverged_ = false;
   // The current wait for typed input has polled once and found nothing: from its next poll on it
   // may be given scripted input.

@@ -314,6 +314,12 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
       paceFrame();
       handleEvents(m, 0);
       break;
+    case PumpKind::Rewind:
+      // A rewound frame, paced as the flight was flown.
+      present(m, true);
+      paceFrame();
+      handleEvents(m, 0);
+      break;
     case PumpKind::Retrace:
       present(m, false);
       handleEvents(m, 0);

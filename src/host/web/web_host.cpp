@@ -186,9 +186,10 @@ void WebHost::feedAudio() {
 void WebHost::pump(platform::Machine& m, PumpKind kind) {
   if (!started_) start(m);
   switch (kind) {
-    case PumpKind::Frame: {
+    case PumpKind::Frame:
+    case PumpKind::Rewind: {
       present(m);
-      outputs.framePresented(m);
+      if (kind == PumpKind::Frame) outputs.framePresented(m);
       feedAudio();
       const uint64_t now = nowTicks();
       frameStart_ = platform::nextFrameStart(frameStart_, now, options_.fps, kPitHz);
