@@ -25,6 +25,10 @@ struct ZoneTarget {
 
 using Palette = std::array<uint8_t, 768>;
 
+// How the flight as kept changed at a frame boundary: rewound to the end of frame N, saved in
+// slot N, or slot N loaded.
+enum class FlightChange : uint8_t { Rewound, Saved, Loaded };
+
 constexpr int kZoneTargetCount = 20;
 
 struct Game {
@@ -50,6 +54,8 @@ struct Game {
 
   // Called at the end of every frame of the game loop, after its last step (the trace).
   std::function<void(const Sortie&)> onFrameEnd;
+  // Called when the flight as kept changes (the trace then drops or takes back its lines).
+  std::function<void(FlightChange, uint32_t)> onFlightChange;
 };
 
 }  // namespace zx

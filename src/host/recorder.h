@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "host/kept_text.h"
 #include "host/script.h"
 #include "platform/host.h"
 
@@ -19,8 +21,10 @@ namespace zx::host {
 class Recorder final : public platform::Host {
  public:
   // Writes to `out`, which must outlive the recorder; the recorder must outlive the run's
-  // machine or see its programEnds.
-  Recorder(platform::Host& inner, std::ostream& out);
+  // machine or see its programEnds. `cut` cuts the output short when the flight is rewound or an
+  // earlier save is loaded (the recording holds the flight as kept); without it, or when it
+  // fails, the recording keeps what was undone and says so once.
+  Recorder(platform::Host& inner, std::ostream& out, KeptText::Cut cut = {});
 
   uint64_t nowTicks() override { return inner_.nowTicks(); }
   void sleepUntil(uint64_t tick) override { inner_.sleepUntil(tick); }
@@ -29,6 +33,12 @@ class Recorder final : public platform::Host {
   void inputWaitBegins(platform::Machine& m) override { inner_.inputWaitBegins(m); }
   void setPointerCaptured(bool captured) override { inner_.setPointerCaptured(captured); }
   void programEnds(platform::Machine& m, int code) override;
+  void frameBoundary(platform::Machine& m) override;
+  void flightRewound(platform::Machine& m, uint32_t frame) override;
+  void flightSaved(platform::Machine& m, uint32_t slot) override;
+  void flightLoaded(platform::Machine& m, uint32_t slot) override;
+  // The recording as kept so far.
+  const std::string& text() const { return kept_.text(); }
 
  private:
   struct KeyEvent {
@@ -40,9 +50,12 @@ class Recorder final : public platform::Host {
   std::vector<std::string> pumpLines(platform::Machine& m, int16_t x, int16_t y, uint16_t buttons,
                                      bool closed) const;
   void writeGroup(const PumpPosition& at, const std::vector<std::string>& lines);
+  void noteCut(bool ok);
 
   platform::Host& inner_;
   std::ostream& out_;
+  KeptText kept_;
+  bool cutFailed_ = false;
   platform::Machine* attached_ = nullptr;
   std::vector<KeyEvent> keys_;
   PumpPosition last_;         // the position of the last pump

@@ -2,6 +2,7 @@
 // once on standard error: "zephraxon: cannot write the trace PATH: No space left on device".
 #pragma once
 
+#include <cstdint>
 #include <ostream>
 #include <string>
 
@@ -19,6 +20,11 @@ class RunOutput {
   bool open(const std::string& path);
   bool isOpen() const { return file_.isOpen(); }
   std::ostream& stream() { return stream_; }
+  // Cuts the output to its first `bytes` bytes (see OutputFile::cutTo).
+  bool cutTo(uint64_t bytes) {
+    stream_.flush();
+    return file_.cutTo(bytes);
+  }
   // Says a failure of the writes so far, once.
   void check();
   // Completes the output (see OutputFile::commit); false (said) when it failed.

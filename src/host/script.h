@@ -10,6 +10,10 @@
 //   close               the window's close button
 //   on-wait EVENT       one answer for a wait for typed input, used in order
 //   time T              the next time of day the program reads (hundredths since midnight)
+//   rewind N            at the end of the frame the flight goes back N frames (as far as kept)
+//   save, load          at the end of the frame the flight is saved, or the saved one loaded;
+//                       after a rewind or a load the frame numbers count the flight as kept, so
+//                       the next `frame` line may go back
 //   # ...               a comment
 //
 // Recordings place every event at the exact moment of the run it arrived, counted in pumps (the
@@ -33,7 +37,7 @@
 namespace zx::host {
 
 struct ScriptEvent {
-  enum class Kind { Key, Press, Release, Pointer, Mouse, Buttons, Close };
+  enum class Kind { Key, Press, Release, Pointer, Mouse, Buttons, Close, Rewind, Save, Load };
   Kind kind = Kind::Close;
   const platform::PcKey* key = nullptr;
   int32_t x = 0;

@@ -6,7 +6,15 @@ namespace zx::platform {
 
 namespace {
 constexpr size_t kBufferLimit = 64;  // the keyboard service drops keys when its buffer is full
+
+void noteHeld(std::vector<const PcKey*>& keys, const PcKey& key, bool pressed) {
+  const auto found = std::find_if(keys.begin(), keys.end(), [&key](const PcKey* k) {
+    return k->scan == key.scan && k->extended == key.extended;
+  });
+  if (pressed && found == keys.end()) keys.push_back(&key);
+  if (!pressed && found != keys.end()) keys.erase(found);
 }
+}  // namespace
 
 void KeyboardPort::deliver(uint8_t byte) {
   if (vector_) {
@@ -38,13 +46,21 @@ void KeyboardPort::deliver(uint8_t byte) {
 void KeyboardPort::keyEvent(const PcKey& key, bool pressed) {
   if (observer_) observer_(key, pressed);
   if (answerLog_) answerLog_->push_back({&key, pressed});
-  const auto same = [&key](const PcKey* k) {
-    return k->scan == key.scan && k->extended == key.extended;
-  };
-  const auto found = std::find_if(held_.begin(), held_.end(), same);
-  if (pressed && found == held_.end()) held_.push_back(&key);
-  if (!pressed && found != held_.end()) held_.erase(found);
+  noteHeld(held_, key, pressed);
   deliverEvent(key, pressed);
+}
+
+void KeyboardPort::resyncHeld(std::string_view except) {
+  const auto in = [](const std::vector<const PcKey*>& keys, const PcKey* key) {
+    return std::any_of(keys.begin(), keys.end(), [key](const PcKey* k) {
+      return k->scan == key->scan && k->extended == key->extended;
+    });
+  };
+  const std::vector<const PcKey*> delivered = delivered_, held = held_;
+  for (const PcKey* k : delivered)
+    if (!in(held, k)) keyEvent(*k, false);
+  for (const PcKey* k : held)
+    if (!in(delivered, k) && k->name != except) keyEvent(*k, true);
 }
 
 void KeyboardPort::replayEvent(const PcKey& key, bool pressed) {
@@ -62,7 +78,7 @@ void KeyboardPort::saveState(State& into) const {
   into.leftShift = leftShift_;
   into.rightShift = rightShift_;
   into.capsLock = capsLock_;
-  into.held = held_;
+  into.delivered = delivered_;
 }
 
 void KeyboardPort::restoreState(const State& from) {
@@ -71,9 +87,11 @@ void KeyboardPort::restoreState(const State& from) {
   leftShift_ = from.leftShift;
   rightShift_ = from.rightShift;
   capsLock_ = from.capsLock;
+  delivered_ = from.delivered;
 }
 
 void KeyboardPort::deliverEvent(const PcKey& key, bool pressed) {
+  noteHeld(delivered_, key, pressed);
   // A release the handler does not see is kept for it. A press meanwhile goes to the console, not
   // to the handler's table, so it does not cancel the release.
   if (!vector_ && !pressed &&

@@ -30,7 +30,7 @@ class KeyboardPort {
     bool leftShift = false;
     bool rightShift = false;
     bool capsLock = false;
-    std::vector<const PcKey*> held;
+    std::vector<const PcKey*> delivered;
   };
   void saveState(State& into) const;
   // Everything but the keys held on the device: those stay as they are now.
@@ -38,6 +38,10 @@ class KeyboardPort {
   // The keys down on the device now, in the order they went down.
   const std::vector<const PcKey*>& held() const { return held_; }
   bool isHeld(std::string_view name) const;
+  // Brings what the program was told in line with the device (after the program's state was
+  // taken back): a release for every key it holds that is up now, a press for every key down
+  // now that it does not hold, except `except`. They arrive as key events from the host do.
+  void resyncHeld(std::string_view except);
   // Every key event from now on is also appended to `log` (nullptr: none).
   void setAnswerLog(std::vector<KeyAnswer>* log) { answerLog_ = log; }
   // A logged key event delivered again: as keyEvent, but no observer sees it, it is not logged
@@ -79,7 +83,8 @@ class KeyboardPort {
   void deliverEvent(const PcKey& key, bool pressed);
   Vector vector_;
   std::vector<KeyAnswer>* answerLog_ = nullptr;
-  std::vector<const PcKey*> held_;
+  std::vector<const PcKey*> held_;       // down on the device
+  std::vector<const PcKey*> delivered_;  // pressed and not released, as the program was told
   Observer observer_;
   std::deque<uint8_t> buffer_;
   // Keys released while not hooked, in the order of their first release.

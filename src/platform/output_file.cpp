@@ -174,6 +174,16 @@ bool OutputFile::writeAt(long offset, const void* data, size_t n) {
   return true;
 }
 
+bool OutputFile::cutTo(uint64_t bytes) {
+  if (failed_ || !file_) return false;
+  if (std::fflush(file_) != 0) return failWriting(errno);
+  struct stat st {};
+  if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode) || appending_) return false;
+  if (ftruncate(fileno(file_), static_cast<off_t>(bytes)) != 0) return failWriting(errno);
+  if (std::fseek(file_, static_cast<long>(bytes), SEEK_SET) != 0) return failWriting(errno);
+  return true;
+}
+
 bool OutputFile::seekable() const {
   return file_ && !appending_ && lseek(fileno(file_), 0, SEEK_CUR) >= 0;
 }

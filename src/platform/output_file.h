@@ -41,6 +41,10 @@ class OutputFile {
   bool flush();
   // Rewrites bytes at `offset` from the start (a WAV header); false when the target can't seek.
   bool writeAt(long offset, const void* data, size_t n);
+  // Cuts the output to its first `bytes` bytes and writes on from there (a recording of a flight
+  // that was rewound); false when the target can't be cut (a pipe, a device, a stream's name),
+  // and the output then goes on as it was.
+  bool cutTo(uint64_t bytes);
   // Finishes the output: flushes it, closes it and puts the temporary file in the target's
   // place. False (with error()) on any failure, which leaves the target as it was.
   bool commit();

@@ -30,6 +30,15 @@ void applyScriptEvent(platform::Machine& m, const ScriptEvent& e) {
     case ScriptEvent::Kind::Close:
       m.requestClose();
       break;
+    case ScriptEvent::Kind::Rewind:
+      m.requestRewind(static_cast<uint32_t>(e.x));
+      break;
+    case ScriptEvent::Kind::Save:
+      m.requestSave();
+      break;
+    case ScriptEvent::Kind::Load:
+      m.requestLoad();
+      break;
   }
 }
 
