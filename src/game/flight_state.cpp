@@ -30,6 +30,7 @@ void saveFlight(Sortie& so, FlightState& into) {
   into.fadeTable = g.fadeTable;
   into.mousePresent = g.mousePresent;
   into.keys = g.keyboard.keys();
+  into.keyboardInstalled = !g.keyboard.handlerRemoved();
   into.timer = g.timer;
 
   platform::Files& files = m.files();
@@ -73,6 +74,7 @@ void restoreFlight(Sortie& so, const FlightState& from) {
   g.fadeTable = from.fadeTable;
   g.mousePresent = from.mousePresent;
   g.keyboard.keys() = from.keys;
+  g.keyboard.restoreInstalled(from.keyboardInstalled);
   g.timer = from.timer;
 
   platform::Files& files = m.files();

@@ -30,6 +30,7 @@ struct FlightState {
   Palette fadeTable{};
   uint8_t mousePresent = 0;
   KeyStateTable keys;
+  bool keyboardInstalled = false;
   TimerService timer;
 
   // Sortie

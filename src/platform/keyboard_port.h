@@ -38,6 +38,8 @@ class KeyboardPort {
   // The keys down on the device now, in the order they went down.
   const std::vector<const PcKey*>& held() const { return held_; }
   bool isHeld(std::string_view name) const;
+  // For a host that takes its own device back (a test that runs the same frames twice).
+  void setHeld(std::vector<const PcKey*> keys) { held_ = std::move(keys); }
   // Brings what the program was told in line with the device (after the program's state was
   // taken back): a release for every key it holds that is up now, a press for every key down
   // now that it does not hold, except `except`. They arrive as key events from the host do.

@@ -57,7 +57,8 @@ uint64_t Machine::nowTicks() {
     return replay_->ticks.empty() ? 0 : replay_->ticks.back();
   }
   const uint64_t t = host_.nowTicks();
-  if (log_) log_->ticks.push_back(t);
+  // The host's own readings (its outputs, inside a pump) are not the program's.
+  if (log_ && !inHost_) log_->ticks.push_back(t);
   return t;
 }
 
@@ -168,7 +169,11 @@ void Machine::beginInputWait() {
   hitBoxes_.valid = false;
   if (waitDepth_++ == 0) {
     ++waitsBegun_;
-    if (!replay_) host_.inputWaitBegins(*this);
+    if (!replay_) {
+      inHost_ = true;
+      host_.inputWaitBegins(*this);
+      inHost_ = false;
+    }
   }
 }
 
@@ -239,11 +244,14 @@ void Machine::pump(PumpKind kind) {
       }
       mouse_.setDevice(a.x, a.y, a.buttons);
     }
+    if (signalSource_ && signalSource_->load() != 0)
+      throw ProgramEnd{128 + signalSource_->load(), {}, "ended by a signal"};
     return;
   }
+  inHost_ = true;
   host_.pump(*this, kind);
-  if (log_)
-    log_->pumps.push_back({log_->keys.size(), mouse_.x(), mouse_.y(), mouse_.buttons()});
+  inHost_ = false;
+  if (log_) log_->pumps.push_back({log_->keys.size(), mouse_.x(), mouse_.y(), mouse_.buttons()});
   if (signalSource_) {
     int sig = signalSource_->load();
     if (sig != 0) throw ProgramEnd{128 + sig, {}, "ended by a signal"};

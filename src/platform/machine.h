@@ -223,6 +223,7 @@ class Machine {
   const HostAnswers* replay_ = nullptr;
   AnswerMark cursor_;
   bool rewinding_ = false;
+  bool inHost_ = false;  // inside a call of the host: its readings of the clock are its own
   PracticeRequest request_;
 };
 

@@ -52,14 +52,18 @@ uint32_t HeadlessHost::timeOfDay() {
   return static_cast<uint32_t>((startTimeOfDay + hundredths) % (24u * 360000u));
 }
 
-void HeadlessHost::deliverFront(platform::Machine& m) {
+bool HeadlessHost::deliverFront(platform::Machine& m) {
   const TimedEvent first = script_.timeline.front();
   do {
     ScriptEvent e = script_.timeline.front().event;
     script_.timeline.pop_front();
     applyScriptEvent(m, e);
+    // The frames of the events after a rewind or a load count from where the flight goes back
+    // to: they wait for it.
+    if (e.kind == ScriptEvent::Kind::Rewind || e.kind == ScriptEvent::Kind::Load) return true;
   } while (first.positioned && !script_.timeline.empty() && script_.timeline.front().positioned &&
            script_.timeline.front().group == first.group);
+  return false;
 }
 
 void HeadlessHost::noteDiverged(const PumpPosition& at) {
@@ -77,8 +81,8 @@ bool HeadlessHost::deliverDue(platform::Machine& m, const PumpPosition& at) {
     const TimedEvent& t = script_.timeline.front();
     if (!t.positioned) {
       if (t.frame > at.frame) break;
-      deliverFront(m);
       delivered = true;
+      if (deliverFront(m)) break;
       continue;
     }
     const PumpPosition& p = t.position;
@@ -106,8 +110,9 @@ void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
     if (!script_.timeline.empty()) {
       deliverFront(m);
     } else {
-      m.requestClose("the script has no more input while the flight rewinds; ending as if the "
-                     "window had been closed");
+      m.requestClose(
+          "the script has no more input while the flight rewinds; ending as if the "
+          "window had been closed");
     }
     return;
   }
