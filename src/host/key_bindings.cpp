@@ -135,8 +135,10 @@ constexpr HostKey kHostKeys[] = {
     {231, "Right GUI"},
 };
 
-// Host keys the window keeps for itself whatever is bound: F9 (the hit-box view) and F12 (the
-// screenshot).
+// Host keys the window keeps for itself whatever is bound: F2 and F4 (the quick save and load),
+// F9 (the hit-box view) and F12 (the screenshot).
+constexpr uint16_t kQuickSaveKey = 59;
+constexpr uint16_t kQuickLoadKey = 61;
 constexpr uint16_t kHitBoxKey = 66;
 constexpr uint16_t kScreenshotKey = 69;
 
@@ -184,7 +186,8 @@ std::string parseKeyBinding(std::string_view text, KeyBinding& out) {
   const std::string_view pc = text.substr(space + 1);
   const int hostKey = findHostKey(host);
   if (hostKey < 0) return "'" + std::string(host) + "' is not a host key";
-  if (hostKey == kHitBoxKey || hostKey == kScreenshotKey)
+  if (hostKey == kHitBoxKey || hostKey == kScreenshotKey || hostKey == kQuickSaveKey ||
+      hostKey == kQuickLoadKey)
     return std::string(host) + " is kept by the window";
   const platform::PcKey* key = platform::findPcKey(pc);
   if (!key) return "'" + std::string(pc) + "' is not a PC key";

@@ -15,6 +15,7 @@
 
 #include "host/hit_box_view.h"
 #include "host/key_bindings.h"
+#include "host/rewind_marker.h"
 #include "host/sdl/key_map.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
@@ -438,11 +439,13 @@ void SdlHost::present(platform::Machine& m, bool always) {
       shown_ = Shown::Text;
     }
   }
-  if (graphics && hitBoxes_ && m.hitBoxes().valid) {
+  const bool boxes = graphics && hitBoxes_ && m.hitBoxes().valid;
+  if (boxes || (graphics && m.rewinding())) {
     // Over a copy of the picture only: video memory stays as the game left it.
     withBoxes_.resize(platform::kVisibleBytes);
     for (size_t n = 0; n < withBoxes_.size(); ++n) withBoxes_[n] = colours_[picture.indices[n]];
-    drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
+    if (boxes) drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
+    if (m.rewinding()) drawRewindMarker(withBoxes_.data(), picture.w, picture.h);
     picture = {picture.w, picture.h, withBoxes_.data(), nullptr, nullptr};
   }
   presenter_->present(picture, shape());
@@ -541,6 +544,8 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
   if (sc == SDL_SCANCODE_F10) which = HostKey::F10;
   if (sc == SDL_SCANCODE_F12) which = HostKey::F12;
   if (sc == SDL_SCANCODE_F9) which = HostKey::F9;
+  if (sc == SDL_SCANCODE_F2) which = HostKey::F2;
+  if (sc == SDL_SCANCODE_F4) which = HostKey::F4;
   const KeyDecision d = policy_.key(sc, which, down, (e.keysym.mod & KMOD_ALT) != 0,
                                     (e.keysym.mod & KMOD_CTRL) != 0, e.repeat != 0);
   switch (d.action) {
@@ -557,6 +562,14 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
     case HostAction::ToggleHitBoxes:
       hitBoxes_ = !hitBoxes_;
       windowChanged_ = true;
+      break;
+    case HostAction::QuickSave:
+      m.requestSave();  // at the end of the frame
+      showTitleNote("flight saved");
+      break;
+    case HostAction::QuickLoad:
+      m.requestLoad();
+      showTitleNote("saved flight loaded");
       break;
     case HostAction::None:
       break;

@@ -24,6 +24,8 @@ KeyDecision InputPolicy::key(int number, HostKey which, bool down, bool alt, boo
   if (ctrl && which == HostKey::F10) action = HostAction::ReleasePointer;
   if (which == HostKey::F12) action = HostAction::Screenshot;
   if (which == HostKey::F9) action = HostAction::ToggleHitBoxes;
+  if (which == HostKey::F2) action = HostAction::QuickSave;
+  if (which == HostKey::F4) action = HostAction::QuickLoad;
   if (action == HostAction::None) return {true, HostAction::None};
   kept_.set(n);
   if (repeat) return {};

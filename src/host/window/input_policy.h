@@ -1,7 +1,7 @@
 // The window host's own input rules, apart from SDL: which key presses the host keeps for itself
-// (Alt+Enter, Ctrl+F10, F9, F12) and which reach the game, when the pointer is captured, which
-// mouse buttons the game sees (the middle button is both) and that the click which captures the
-// pointer again is not the game's.
+// (Alt+Enter, Ctrl+F10, F2 and F4 the quick save and load, F9, F12) and which reach the game, when
+// the pointer is captured, which mouse buttons the game sees (the middle button is both) and that
+// the click which captures the pointer again is not the game's.
 #pragma once
 
 #include <bitset>
@@ -10,8 +10,16 @@
 namespace zx::host {
 
 // The keys the host's own commands use; every other key is Other.
-enum class HostKey { Other, Enter, F9, F10, F12 };
-enum class HostAction { None, ToggleFullscreen, ReleasePointer, Screenshot, ToggleHitBoxes };
+enum class HostKey { Other, Enter, F2, F4, F9, F10, F12 };
+enum class HostAction {
+  None,
+  ToggleFullscreen,
+  ReleasePointer,
+  Screenshot,
+  ToggleHitBoxes,
+  QuickSave,
+  QuickLoad
+};
 enum class MouseButton { Left, Middle, Right, Other };
 
 struct KeyDecision {
