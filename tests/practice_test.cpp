@@ -198,7 +198,8 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
-KeptRun runKept(const std::string& script) {
+KeptRun runKept(const std::string& script, const std::string& savePath = {},
+                const std::string& dataDir = test::dataDir()) {
   KeptRun run;
   host::HeadlessHost headless(scriptOf(script));
   std::ostringstream recording, trace;
@@ -217,8 +218,10 @@ KeptRun runKept(const std::string& script) {
     platform::MachineOptions mo;
     mo.consoleMirror = nullptr;
     platform::Machine machine(recorder, mo);
-    machine.files().setDirectory(test::dataDir());
+    machine.files().setDirectory(dataDir);
     RunProgram(machine, [&](Game& g) {
+      g.quickSavePath = savePath;
+      g.programVersion = "test";
       g.onFrameEnd = [&](const Sortie& so) {
         const std::string line = TraceLine(so);
         run.flown.push_back(line);
@@ -321,6 +324,45 @@ TEST(PracticeTest, ARewindDuringTheBlastSequenceUndoesTheLoss) {
   }
   const KeptRun straight = runKept(base + "frame " + std::to_string(during - 38) + "\nclose\n");
   EXPECT_EQ(rewound.waitsBegun, straight.waitsBegun) << "a menu was shown";
+}
+
+TEST(PracticeTest, AQuickSaveFileLoadsOnlyIntoTheSameProgramWithTheSameData) {
+  const std::string dir = test::tempDir("quick_save");
+  const std::string path = dir + "/state/zephraxon/quick-save";
+  const std::string fly = "on-wait key Space\nframe 60\npointer 200 120\n";
+  // A run saves at frame 80; a later run loads it at frame 100 and flies on from frame 80.
+  const KeptRun first = runKept(fly + "frame 80\nsave\nframe 90\nclose\n", path);
+  const std::string saved = test::readFile(path);
+  ASSERT_FALSE(saved.empty()) << "no save written";
+  const std::string second = fly + "frame 100\nload\nframe 85\nclose\n";
+  const KeptRun loaded = runKept(second, path);
+  ASSERT_GE(loaded.keptTrace.size(), 84u);
+  EXPECT_EQ(test::traceField(loaded.keptTrace.back(), "frame"), 84);
+  EXPECT_EQ(loaded.keptTrace[80], first.keptTrace[80]) << "frame 81 flown from the save";
+
+  // Refused: the flight goes on as if nothing had been asked.
+  const KeptRun unasked = runKept(fly + "frame 120\nclose\n");
+  const auto refusedLike = [&](const std::string& text, const std::string& data, const char* what) {
+    test::writeFile(path, text);
+    const KeptRun run = runKept(fly + "frame 100\nload\nframe 120\nclose\n", path, data);
+    if (data == test::dataDir()) {
+      EXPECT_EQ(run.keptTrace, unasked.keptTrace) << what;
+    } else {
+      EXPECT_EQ(run.keptTrace.size(), unasked.keptTrace.size()) << what;
+    }
+    EXPECT_EQ(run.keptTrace.size(), run.flown.size()) << what << ": nothing was undone";
+  };
+  std::string damaged = saved;
+  damaged[damaged.size() / 2] = damaged[damaged.size() / 2] == '0' ? '1' : '0';
+  refusedLike(damaged, test::dataDir(), "a damaged save");
+  std::string otherVersion = saved;
+  otherVersion.replace(otherVersion.find("program test"), 12, "program tesu");
+  refusedLike(otherVersion, test::dataDir(), "a save of another version");
+  refusedLike(saved.substr(0, saved.size() / 3), test::dataDir(), "a save cut short");
+  // Other data: the same files but the read-me, which the flight does not read.
+  const std::string otherData = test::copyOfData("quick_save_data");
+  test::writeFile(otherData + "/read.me", "another read-me\r\n");
+  refusedLike(saved, otherData, "a save made with other data");
 }
 
 }  // namespace

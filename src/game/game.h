@@ -54,6 +54,11 @@ struct Game {
 
   // Called at the end of every frame of the game loop, after its last step (the trace).
   std::function<void(const Sortie&)> onFrameEnd;
+  // The quick save's file (empty: the save is kept for the run only) and the program's version
+  // it is marked with.
+  std::string quickSavePath;
+  std::string programVersion;
+
   // Called when the flight as kept changes (the trace then drops or takes back its lines).
   std::function<void(FlightChange, uint32_t)> onFlightChange;
 };

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 #include "game/game.h"
@@ -110,6 +111,13 @@ int runOnHost(const CommandLine& cl, RunHost& run) {
   // The trace tells the flight as kept: the lines of frames rewound are dropped.
   host::KeptText keptTrace(trace.stream(), [&trace](uint64_t bytes) { return trace.cutTo(bytes); });
   int code = RunProgram(machine, [&](Game& game) {
+    game.programVersion = ZX_VERSION;
+    // The window's quick save is a file of the player's state; a headless run keeps it in memory.
+    if (!cl.headless) {
+      const std::string state =
+          host::xdgBaseDir(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), ".local/state");
+      if (!state.empty()) game.quickSavePath = state + "/zephraxon/quick-save";
+    }
     if (!trace.isOpen()) return;
     game.onFrameEnd = [&trace, &record, &keptTrace](const Sortie& so) {
       keptTrace.write(TraceLine(so) + '\n');
@@ -130,7 +138,8 @@ int runOnHost(const CommandLine& cl, RunHost& run) {
           cut = keptTrace.loaded(n);
           break;
       }
-      if (!cut) std::fprintf(stderr, "zephraxon: the trace cannot be cut short where it is written\n");
+      if (!cut)
+        std::fprintf(stderr, "zephraxon: the trace cannot be cut short where it is written\n");
     };
   });
   const bool traceOk = cl.tracePath.empty() || trace.finish();

@@ -1,9 +1,12 @@
 #include "sortie/practice.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <utility>
 
+#include "game/flight_save.h"
+#include "platform/output_file.h"
 #include "sortie/sortie_loop.h"
 
 namespace zx {
@@ -128,13 +131,42 @@ void Practice::rewindWhileHeld() {
 void Practice::save() {
   if (!saved_) saved_ = std::make_unique<FlightState>();
   saveFlight(so_, *saved_);
+  const Game& g = so_.game;
+  if (!g.quickSavePath.empty()) {
+    std::string error;
+    if (!platform::writeWholeFile(g.quickSavePath,
+                                  flightSaveText(*saved_, g.programVersion,
+                                                 dataFilesCheck(g.machine.files().directory())),
+                                  error))
+      std::fprintf(stderr, "zephraxon: the flight was not saved: %s\n", error.c_str());
+  }
   so_.game.machine.flightSaved(0);
   if (so_.game.onFlightChange) so_.game.onFlightChange(FlightChange::Saved, 0);
 }
 
 bool Practice::load() {
-  if (!saved_) return false;
   platform::Machine& m = so_.game.machine;
+  const Game& g = so_.game;
+  if (!g.quickSavePath.empty()) {
+    // The file, whoever made it: refused when it is not a save of this program with this data.
+    auto fromFile = std::make_unique<FlightState>();
+    std::string reason;
+    switch (readFlightSave(g.quickSavePath, g.programVersion, dataFilesCheck(m.files().directory()),
+                           *fromFile, reason)) {
+      case FlightSaveRead::Loaded:
+        saved_ = std::move(fromFile);
+        break;
+      case FlightSaveRead::Missing:
+        std::fprintf(stderr, "zephraxon: there is no saved flight to load (%s)\n",
+                     g.quickSavePath.c_str());
+        return false;
+      default:
+        std::fprintf(stderr, "zephraxon: the saved flight %s is not loaded: %s\n",
+                     g.quickSavePath.c_str(), reason.c_str());
+        return false;
+    }
+  }
+  if (!saved_) return false;
   m.beginRewind();
   m.logAnswers(nullptr);
   restoreFlight(so_, *saved_);

@@ -14,7 +14,8 @@ shot=${3:-}
 bin="$build/src/zephraxon"
 data="$build/data"
 work=$(mktemp -d)
-trap 'kill "$game" "$wm" "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
+[ -z "${ZX_KEEP_WORK:-}" ] || echo "work: $work"
+trap 'kill "$game" "$wm" "$xvfb" 2>/dev/null || true; [ -n "${ZX_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
@@ -30,33 +31,36 @@ hold() { # KEY SECONDS
 }
 tap() { hold "$1" 0.1; }
 move() { DISPLAY=$display xdotool mousemove_relative -- "$1" "$2"; }
+# The frames traced so far (the trace grows in its temporary file as the flight goes, a few
+# kilobytes at a time).
+traced() { cat "$work"/.flight.trace.* 2>/dev/null | grep -c '"frame"' || true; }
+until_traced() { # N: waits (at most 60 s) until N frames are traced
+  n=0
+  while [ "$(traced)" -lt "$1" ] && [ $n -lt 600 ]; do sleep 0.1; n=$((n + 1)); done
+}
 
-HOME="$work" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy \
+ZEPHRAXON_TIMING_LOG="$work/timing" HOME="$work" XDG_STATE_HOME="$work/state" XDG_CONFIG_HOME="$work/config" SDL_AUDIODRIVER=dummy \
   DISPLAY=$display "$bin" --data "$data" --record "$work/flight.rec" --trace "$work/flight.trace" \
   >"$work/console" 2>"$work/errors" &
 game=$!
 DISPLAY=$display xdotool search --sync --onlyvisible --class zephraxon >/dev/null
-sleep 7          # the intro and the first take-off, to the title picture
+until_traced 16  # the first take-off: it ends at the title picture, which waits for a key
+sleep 2
 tap space
-sleep 1
+until_traced 80  # in flight; the barrage takes a helicopter left standing at about frame 160
 for n in 1 2 3 4 5; do move 12 6; sleep 0.1; done
 tap F2           # the quick save
-sleep 1.5
 for n in 1 2 3 4 5; do move -10 8; sleep 0.1; done
-sleep 1
 DISPLAY=$display xdotool keydown BackSpace
-sleep 0.8
+sleep 0.7
 if [ -n "$shot" ]; then
   DISPLAY=$display import -window "$(DISPLAY=$display xdotool search --onlyvisible --class zephraxon | head -1)" "$shot"
 fi
-sleep 0.5
+sleep 0.6
 DISPLAY=$display xdotool keyup BackSpace
 for n in 1 2 3 4 5; do move 8 -4; sleep 0.1; done
-sleep 1
 tap F4           # the quick load
-sleep 1
 for n in 1 2 3; do move -6 -6; sleep 0.1; done
-sleep 1
 tap Escape       # the menu
 sleep 1
 tap q            # quit: the read-me
@@ -64,10 +68,14 @@ sleep 1
 tap space
 wait "$game" || { echo "the window's run failed"; cat "$work/errors"; exit 1; }
 
-if grep -q Backspace "$work/flight.rec"; then
-  echo "the recording holds the rewind key"; exit 1
-fi
 frames=$(grep -c '"frame"' "$work/flight.trace")
+# Every frame shown (flown, and shown again while rewinding) against the frames kept: a rewind
+# and a load undid some.
+shown=$(grep -c '^frame ' "$work/timing")
+if [ "$shown" -lt $((frames + 40)) ]; then
+  echo "only $shown frames shown for $frames kept: nothing was undone"; exit 1
+fi
+[ -s "$work/state/zephraxon/quick-save" ] || { echo "no quick save file"; exit 1; }
 "$bin" --headless --data "$data" --script "$work/flight.rec" --trace "$work/replay.trace" \
   >/dev/null 2>"$work/replay.errors"
 if ! cmp -s "$work/flight.trace" "$work/replay.trace"; then
@@ -75,4 +83,4 @@ if ! cmp -s "$work/flight.trace" "$work/replay.trace"; then
   diff "$work/flight.trace" "$work/replay.trace" | head -4 | cut -c1-300
   exit 1
 fi
-echo "ok: $frames frames kept, the replay of the recording gives the same trace"
+echo "ok: $shown frames shown, $frames kept, the replay of the recording gives the same trace"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/key_bindings.h"
+#include "host/rewind_marker.h"
 #include "host/web/dom_key_map.h"
 #include "host/web/page.h"
 #include "host/web/web_host.h"
@@ -228,6 +229,12 @@ void WebHost::present(platform::Machine& m) {
       colours_[n] = abgr(m.dac().rgb888(static_cast<uint8_t>(n)));
     const uint8_t* bytes = m.video().bytes.data();
     for (size_t n = 0; n < platform::kVisibleBytes; ++n) picture_[n] = colours_[bytes[n]];
+    if (m.rewinding()) {
+      // The rewind's mark, over the page's copy of the picture (white and black read the same
+      // in either byte order; every pixel stays opaque).
+      drawRewindMarker(picture_.data(), platform::kScreenWidth, platform::kScreenHeight);
+      for (size_t n = 0; n < platform::kVisibleBytes; ++n) picture_[n] |= 0xFF000000u;
+    }
     page::present(reinterpret_cast<const uint8_t*>(picture_.data()), platform::kScreenWidth,
                   platform::kScreenHeight);
     return;
@@ -253,8 +260,17 @@ void WebHost::handleEvents(platform::Machine& m) {
 void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
   switch (static_cast<page::EventKind>(e[0])) {
     case page::EventKind::Key:
-      if (e[1] >= 0 && static_cast<size_t>(e[1]) < keys_.size() && keys_[static_cast<size_t>(e[1])])
-        m.keyboard().keyEvent(*keys_[static_cast<size_t>(e[1])], e[2] != 0);
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < keys_.size() &&
+          keys_[static_cast<size_t>(e[1])]) {
+        const platform::PcKey& key = *keys_[static_cast<size_t>(e[1])];
+        // F2 and F4 are the quick save and load, as in the window: not the game's.
+        if (key.name == "F2" || key.name == "F4") {
+          if (e[2] != 0 && e[3] == 0 && key.name == "F2") m.requestSave();
+          if (e[2] != 0 && e[3] == 0 && key.name == "F4") m.requestLoad();
+          break;
+        }
+        m.keyboard().keyEvent(key, e[2] != 0);
+      }
       break;
     case page::EventKind::Motion:
       if (locked_) {
