@@ -264,6 +264,9 @@ TEST(PracticeTest, RewindsAndLoadsKeepTheFlightAsKeptAndItsRecordingReplaysToIt)
       {"a save and a load",
        "on-wait key Space\nframe 60\nsave\nframe 61\npointer 100 60\n"
        "frame 120\nload\nframe 70\npointer 250 150\nframe 110\nclose\n"},
+      {"a rewind after a load, back to the frame loaded",
+       "on-wait key Space\nframe 60\nsave\nframe 100\nload\nframe 65\npointer 30 40\n"
+       "frame 90\nrewind 50\nframe 70\nclose\n"},
       {"a rewind past the save, then the load",
        "on-wait key Space\nframe 70\nsave\n"
        "frame 90\nrewind 40\nframe 60\npointer 20 20\n"

@@ -33,14 +33,18 @@ bool KeptText::rewound(uint32_t frame) {
 }
 
 void KeptText::saved(uint32_t slot) {
-  saves_[slot] = text_;
+  Save& s = saves_[slot];
+  s.text = text_;
+  s.lastMark.clear();
+  if (!marks_.empty()) s.lastMark.push_back(marks_.back());
 }
 
 bool KeptText::loaded(uint32_t slot) {
   const auto found = saves_.find(slot);
   if (found == saves_.end()) return true;
-  marks_.clear();
-  return replaceWith(0, &found->second);
+  // The flight goes on from the frame saved: a rewind can come back to it, no further.
+  marks_ = found->second.lastMark;
+  return replaceWith(0, &found->second.text);
 }
 
 }  // namespace zx::host

@@ -42,7 +42,11 @@ class KeptText {
     size_t bytes;
   };
   std::deque<Mark> marks_;
-  std::map<uint32_t, std::string> saves_;
+  struct Save {
+    std::string text;
+    std::deque<Mark> lastMark;  // the end of the frame saved at, when there was one
+  };
+  std::map<uint32_t, Save> saves_;
 };
 
 }  // namespace zx::host
