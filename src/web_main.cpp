@@ -113,7 +113,7 @@ int runGame(const WebRun& run) {
   int code = zx::RunProgram(machine, [&](zx::Game& game) {
     if (trace.isOpen())
       game.onFrameEnd = [&trace](const zx::Sortie& so) {
-        trace.stream() << zx::TraceLine(so) << '\n';
+        trace.stream() << zx::TraceLine(so) << '\n' << std::flush;
         trace.check();
       };
   });

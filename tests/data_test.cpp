@@ -2,6 +2,7 @@
 // the way the game reads and draws it.
 #include <gtest/gtest.h>
 
+#include "game/data_files.h"
 #include "support/game_run.h"
 #include "support/mini_data.h"
 
@@ -25,6 +26,17 @@ std::vector<uint8_t> readBytes(const fs::path& p) {
 
 uint16_t word(const std::vector<uint8_t>& b, size_t at) {
   return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+
+// The names the outputs are kept off (the game's data files) are the files the data set has.
+TEST(GameDataFiles, AreTheFilesOfTheDataSet) {
+  std::vector<std::string> listed(zx::kGameDataFiles.begin(), zx::kGameDataFiles.end());
+  std::vector<std::string> there;
+  for (const auto& entry : fs::directory_iterator(zx::test::dataDir()))
+    if (entry.is_regular_file()) there.push_back(entry.path().filename().string());
+  std::sort(listed.begin(), listed.end());
+  std::sort(there.begin(), there.end());
+  EXPECT_EQ(listed, there);
 }
 
 class DataDirTest : public ::testing::Test {

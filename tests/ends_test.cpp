@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -44,9 +45,20 @@ Ended runProgram(const std::vector<std::string>& args, const std::string& cwd,
   posix_spawn_file_actions_addopen(&fa, 0, "/dev/null", O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&fa, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
   posix_spawn_file_actions_addopen(&fa, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  // The child starts with every signal's default action, whatever this process was given.
+  posix_spawnattr_t attr;
+  posix_spawnattr_init(&attr);
+  sigset_t all_signals;
+  sigfillset(&all_signals);
+  posix_spawnattr_setsigdefault(&attr, &all_signals);
+  sigset_t none;
+  sigemptyset(&none);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, all[0].c_str(), &fa, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&pid, all[0].c_str(), &fa, &attr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);
+  posix_spawnattr_destroy(&attr);
   Ended e;
   if (spawned != 0) return e;
   if (!signals.empty()) {
@@ -80,21 +92,115 @@ TEST(Ends, SignalsEndTheFlightThroughTheExitChain) {
   }
 }
 
-TEST(Ends, TheSameSignalRepeatedAtOnceIsOneOrderlyEnd) {
-  // As `timeout` sends it: to the program, then to its process group.
-  const std::string script = scriptFile("twosignals", kEndlessFlight);
-  const Ended e = runProgram({"--headless", "--data", dataDir(), "--script", script}, dataDir(),
-                             {SIGTERM, SIGTERM});
-  EXPECT_EQ(e.code, 128 + SIGTERM);
-  EXPECT_NE(e.err.find("zephraxon: ended by a signal"), std::string::npos) << e.err;
+// What a run ended by signals left in its directory `dir`: the trace, the recording and the WAV
+// at their names, and any temporary file of an output.
+struct Left {
+  std::string trace, record, wav;
+  std::vector<std::string> temporaries;
+};
+Left leftIn(const std::string& dir) {
+  Left l;
+  l.trace = fs::exists(dir + "/t") ? readFile(dir + "/t") : "";
+  l.record = fs::exists(dir + "/r") ? readFile(dir + "/r") : "";
+  l.wav = fs::exists(dir + "/w.wav") ? readFile(dir + "/w.wav") : "";
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with("."))
+      l.temporaries.push_back(entry.path().filename().string());
+  return l;
 }
 
-TEST(Ends, AnotherSignalDuringTheEndStillEndsTheProgram) {
-  const std::string script = scriptFile("othersignal", kEndlessFlight);
-  const Ended e = runProgram({"--headless", "--data", dataDir(), "--script", script}, dataDir(),
-                             {SIGTERM, SIGINT});
-  // At once with the second signal's code, unless the orderly end was already through.
-  EXPECT_TRUE(e.code == 128 + SIGINT || e.code == 128 + SIGTERM) << e.code;
+// Every line of the trace a whole frame's object.
+bool wholeTrace(const std::string& trace) {
+  if (trace.empty() || trace.back() != '\n') return false;
+  for (size_t at = 0; at < trace.size();) {
+    const size_t end = trace.find('\n', at);
+    if (trace[at] != '{' || trace[end - 1] != '}') return false;
+    at = end + 1;
+  }
+  return true;
+}
+
+// A WAV whose header's sizes match its length.
+bool validWav(const std::string& wav) {
+  auto u32 = [&wav](size_t at) {
+    uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<uint8_t>(wav[at + i]);
+    return v;
+  };
+  return wav.size() > 44 && u32(4) == wav.size() - 8 && u32(40) == wav.size() - 44;
+}
+
+std::vector<std::string> signalledRun(const std::string& dir, const std::string& script) {
+  return {"--headless", "--data",   dataDir(),  "--script", script,        "--trace",
+          dir + "/t",   "--record", dir + "/r", "--wav",    dir + "/w.wav"};
+}
+
+TEST(Ends, ASecondSignalOfAnyKindJoinsTheOrderlyEnd) {
+  // As `timeout` sends it (to the program, then to its process group), or a kill followed by
+  // Ctrl+C: every output complete and in place, the end said.
+  const std::vector<int> pairs[] = {{SIGTERM, SIGTERM}, {SIGTERM, SIGINT}, {SIGINT, SIGTERM},
+                                    {SIGHUP, SIGINT},   {SIGINT, SIGHUP},  {SIGTERM, SIGHUP}};
+  const std::string script = scriptFile("twosignals", kEndlessFlight);
+  for (const auto& signals : pairs) {
+    const std::string what = std::to_string(signals[0]) + " then " + std::to_string(signals[1]);
+    const std::string dir = tempDir("twosignals_out");
+    const Ended e = runProgram(signalledRun(dir, script), dir, signals);
+    // Sent together, the two may arrive in either order: the first to arrive gives the code.
+    EXPECT_TRUE(e.code == 128 + signals[0] || e.code == 128 + signals[1]) << what << ": " << e.code;
+    EXPECT_NE(e.err.find("zephraxon: ended by a signal"), std::string::npos) << what << e.err;
+    const Left l = leftIn(dir);
+    EXPECT_TRUE(wholeTrace(l.trace)) << what;
+    EXPECT_TRUE(validWav(l.wav)) << what;
+    EXPECT_NE(l.record.find("# the recorded run was ended by a signal here\n"), std::string::npos)
+        << what;
+    EXPECT_TRUE(l.temporaries.empty()) << what << ": " << l.temporaries.front();
+  }
+}
+
+TEST(Ends, AThirdSignalEndsAtOnceWithWhatIsCompleteInPlace) {
+  const std::string script = scriptFile("threesignals", kEndlessFlight);
+  const std::string dir = tempDir("threesignals_out");
+  const Ended e = runProgram(signalledRun(dir, script), dir, {SIGTERM, SIGINT, SIGHUP});
+  // Unless the orderly end was through before the third signal came.
+  if (e.err.find("ended at once") == std::string::npos) {
+    EXPECT_GT(e.code, 128) << e.err;
+    GTEST_SKIP() << "the orderly end was through before the third signal";
+  }
+  EXPECT_GT(e.code, 128) << e.err;
+  EXPECT_NE(e.err.find(dir + "/t keeps what was written before the end"), std::string::npos)
+      << e.err;
+  EXPECT_NE(e.err.find(dir + "/r keeps what was written"), std::string::npos) << e.err;
+  const Left l = leftIn(dir);
+  EXPECT_TRUE(wholeTrace(l.trace));
+  EXPECT_TRUE(l.record.starts_with("# A recorded flight"));
+  // The WAV's header was not yet final: no file rather than a wrong one.
+  EXPECT_EQ(l.wav, "");
+  EXPECT_TRUE(l.temporaries.empty()) << l.temporaries.front();
+}
+
+TEST(Ends, AnEndTheProgramDoesNotHandleKeepsTheTraceAndTheRecording) {
+  // A crash, an abort (an uncaught exception ends there too), and the signals nobody should send:
+  // the process ends as the signal ends it, the trace and the recording in place as far as they
+  // were written, no temporary file left.
+  for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM}) {
+    const std::string script = scriptFile("fatal", kEndlessFlight);
+    const std::string dir = tempDir("fatal_out");
+    const Ended e = runProgram(signalledRun(dir, script), dir, {sig});
+    // A fault goes on to the action it had before (a sanitizer's report, which may end the run
+    // its own way); every other signal ends the process itself.
+    const bool fault = sig == SIGSEGV || sig == SIGBUS || sig == SIGFPE;
+    EXPECT_TRUE(e.code == -sig || (fault && e.code != 0)) << sig << ": " << e.code;
+    EXPECT_NE(e.err.find("zephraxon: ended by signal " + std::to_string(sig)), std::string::npos)
+        << sig << e.err;
+    EXPECT_NE(e.err.find(dir + "/r keeps what was written before the end"), std::string::npos)
+        << sig << e.err;
+    const Left l = leftIn(dir);
+    EXPECT_TRUE(wholeTrace(l.trace)) << sig;
+    EXPECT_TRUE(l.record.starts_with("# A recorded flight")) << sig;
+    EXPECT_NE(l.record.find("\nframe "), std::string::npos) << sig;
+    EXPECT_EQ(l.wav, "") << sig;
+    EXPECT_TRUE(l.temporaries.empty()) << sig << ": " << l.temporaries.front();
+  }
 }
 
 TEST(Ends, QuitAndCloseEndWithZero) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/window/gamepad.h"
+#include "host/input/gamepad.h"
 #include "platform/real_clock.h"
 
 namespace zx::host {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/window/input_policy.h"
+#include "host/input/input_policy.h"
 
 namespace zx::host {
 namespace {
@@ -18,8 +18,8 @@ void apply(InputPolicy& p, const std::string& step) {
   if (step == "blur") return p.setFocused(false);
   if (step == "focus") return p.setFocused(true);
   if (step == "free") {
-    p.key(67, HostKey::F10, true, false, true, false);
-    p.key(67, HostKey::F10, false, false, true, false);
+    p.key(67, CommandKey::F10, true, false, true, false);
+    p.key(67, CommandKey::F10, false, false, true, false);
     return;
   }
   const char b = step[0];
@@ -80,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Window, PointerRules, ::testing::ValuesIn(kPointerCases
 // Keys: each event with the modifiers held at that moment, and what becomes of it.
 struct KeyEvent {
   int number;
-  HostKey which;
+  CommandKey which;
   bool down, alt, ctrl, repeat;
   KeyDecision want;
 };
@@ -111,7 +111,7 @@ constexpr KeyDecision kFull{false, HostAction::ToggleFullscreen};
 constexpr KeyDecision kFree{false, HostAction::ReleasePointer};
 constexpr KeyDecision kShot{false, HostAction::Screenshot};
 constexpr KeyDecision kBoxes{false, HostAction::ToggleHitBoxes};
-using H = HostKey;
+using H = CommandKey;
 
 const KeyCase kKeyCases[] = {
     {"PlainKeysAreTheGames",
@@ -168,7 +168,7 @@ TEST(KeyRules, CtrlF10FreesThePointerItself) {
   InputPolicy p;
   p.setFlying(true);
   ASSERT_TRUE(p.pointerCaptured());
-  p.key(kF10, HostKey::F10, true, false, true, false);
+  p.key(kF10, CommandKey::F10, true, false, true, false);
   EXPECT_FALSE(p.pointerCaptured());
 }
 

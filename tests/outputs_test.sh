@@ -12,8 +12,23 @@ set -uo pipefail
 cmake_cmd=$1
 build_dir=$2
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/zx-outputs.XXXXXX")
-trap 'cd /; rm -rf "$work"' EXIT
+work=$(mktemp -d "${TMPDIR:-/tmp}/zx-outputs.XXXXXX") || exit 1
+# The directory goes whatever the ending: a small file system of a case unmounted, the programs
+# and readers still running ended, the modes a case took away given back.
+cleanup() {
+  cd / || return
+  local pid mnt
+  for pid in $(jobs -p); do kill "$pid" 2>/dev/null; done
+  wait 2>/dev/null
+  if [[ $(id -u) -eq 0 ]]; then
+    while read -r mnt; do umount -l "$mnt" 2>/dev/null; done < <(awk -v w="$work/" \
+      'index($2, w) == 1 { print $2 }' /proc/self/mounts | sort -r)
+  fi
+  chmod -R u+rwX "$work" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP
 failures=0
 skips=0
 name=
@@ -31,8 +46,14 @@ skip() {
   echo "FAIL: cannot install into $work/prefix" >&2
   exit 1
 }
-zx=$work/prefix/bin/zephraxon
-data=$work/prefix/share/zephraxon
+# The program and its data wherever the layout put them (bin/ and share/zephraxon, or Debian's
+# games/ and share/games/zephraxon); without them nothing can be tested.
+zx=$(find "$work/prefix" -type f -name zephraxon -perm -u+x 2>/dev/null | head -1)
+data=$(find "$work/prefix" -type f -name tt8.vcx -printf '%h\n' 2>/dev/null | head -1)
+if [[ -z $zx || -z $data ]]; then
+  echo "FAIL: the installation in $work/prefix has no program or no data: '$zx' '$data'" >&2
+  exit 1
+fi
 is_root=0
 [[ $(id -u) -eq 0 ]] && is_root=1
 
@@ -179,6 +200,103 @@ run --headless --fps 0 --data "$data" --script s --screenshot 5:kept --screensho
 expect_rc 2
 expect_same kept "$(printf old | sha256sum | cut -c1-64)"
 
+begin data_files_in_any_case
+printf '%s' "$flight" >s
+# A copy of the data with every name in capitals, as a DOS disk would give it; the game opens
+# TT8.ZON for tt8.zon.
+mkdir UP
+for f in "$data"/*; do
+  [[ -f $f ]] && cp "$f" "UP/$(basename "$f" | tr '[:lower:]' '[:upper:]')"
+done
+for out in "--record UP/TT8.ZON" "--trace UP/TT5.PAL" "--screenshot exit:UP/READ.ME" \
+  "--wav UP/COP1.VCX" "--trace UP/tt8.zon" "--record UP/Help1.Vcx"; do
+  file=${out##* }
+  file=${file#exit:}
+  before=$(bytes "$file")
+  # shellcheck disable=SC2086
+  run --headless --fps 0 --data UP --script s $out
+  expect_rc 2
+  expect_err "refusing to write $PWD/$file: it is the game's data file"
+  expect_same "$file" "$before"
+done
+# Started in the data directory, found there: the same.
+(cd UP && timeout 30 "$zx" --headless --fps 0 --script ../s --trace Tt8.vcx >../out 2>../err)
+rc=$?
+expect_rc 2
+expect_err "it is the game's data file"
+# A name the game would open in any case, not there yet, is refused too: in a directory holding
+# Tt8.Zon, a new TT8.ZON would sort first and be read as the zone file.
+mkdir MIX
+find "$data" -maxdepth 1 -type f -exec cp {} MIX/ \; && mv MIX/tt8.zon MIX/Tt8.Zon
+for zone in TT8.ZON tt8.zon tt8.ZON; do
+  run --headless --fps 0 --data MIX --script s --trace "MIX/$zone"
+  expect_rc 2
+  expect_err "refusing to write $PWD/MIX/$zone: it is the game's data file tt8.zon in $PWD/MIX"
+  expect_absent "MIX/$zone"
+done
+# Another name in the data directory is an output like any other; the game plays on that copy.
+run --headless --fps 0 --data UP --script s --trace UP/flight.trace
+expect_rc 0
+expect_whole_trace UP/flight.trace
+expect_no_leftovers UP
+
+begin timing_log_as_an_output
+# The window's timing log is checked before any window opens (so these need no display).
+printf 'scale = 2\n' >settings-before
+mkdir -p config/zephraxon && cp settings-before config/zephraxon/settings.conf
+zon=$(bytes "$data/tt8.zon")
+for target in "$data/tt8.zon" config/zephraxon/settings.conf; do
+  ZEPHRAXON_TIMING_LOG=$target run --scale 1
+  expect_rc 2
+  expect_err "refusing to write"
+  expect_err ": it is the "
+done
+expect_same "$data/tt8.zon" "$zon"
+expect_same config/zephraxon/settings.conf "$(bytes settings-before)"
+ZEPHRAXON_TIMING_LOG=same.log run --record same.log
+expect_rc 2
+expect_err "refusing to write $PWD/same.log twice: it is also the output of --record"
+expect_absent same.log
+# A headless run keeps no timing, so the variable is no output there.
+printf '%s' "$flight" >s
+ZEPHRAXON_TIMING_LOG=$data/tt8.zon run --headless --fps 0 --data "$data" --script s
+expect_rc 0
+expect_same "$data/tt8.zon" "$zon"
+
+begin long_output_names
+printf '%s' "$flight" >s
+# Names up to the longest a file may have (255 bytes): the temporary file beside one is named
+# shorter.
+for length in 247 248 250 255; do
+  long=$(printf "%0$((length - 1))d" 0)
+  run --headless --fps 0 --data "$data" --script s --trace "t$long" --record "r$long" \
+    --wav "w$long" --screenshot "exit:p$long"
+  expect_rc 0
+  expect_whole_trace "t$long"
+  [[ -s r$long && -s p$long ]] || fail "a $length-byte output is missing"
+  expect_valid_wav "w$long"
+  rm -f ./?"$long"
+done
+expect_no_leftovers
+
+begin written_over_keeps_its_owner
+printf '%s' "$flight" >s
+if [[ $is_root -eq 1 ]]; then
+  for opt in --trace --record --wav --screenshot; do
+    printf 'old' >o
+    chown 65534:65534 o
+    chmod 640 o
+    target=o
+    [[ $opt == --screenshot ]] && target=exit:o
+    run --headless --fps 0 --data "$data" --script s "$opt" "$target"
+    expect_rc 0
+    [[ $(stat -c '%u:%g %a' o) == '65534:65534 640' ]] || fail "$opt: o is $(stat -c '%u:%g %a' o)"
+    [[ $(bytes o) != $(printf old | sha256sum | cut -c1-64) ]] || fail "$opt: o was not written"
+  done
+else
+  skip "needs root to write over another user's file"
+fi
+
 # --- Failed writes: nothing destroyed, the failure said, the run's exit code says it ---------
 
 begin failing_screenshot_on_a_symlink
@@ -229,7 +347,7 @@ run --headless --fps 0 --data "$data" --script s --trace fifo
 expect_rc 3
 expect_err "cannot write the trace $PWD/fifo: No such device or address"
 [[ -p fifo ]] || fail "the FIFO was removed"
-cat fifo >got &
+timeout 30 cat fifo >got &
 reader=$!
 run --headless --fps 0 --data "$data" --script s --trace fifo
 expect_rc 0
@@ -428,8 +546,8 @@ expect_no_leftovers real
 begin unreadable_settings_file
 mkdir -p config/zephraxon
 printf 'scale = 2\n' >config/zephraxon/settings.conf
-chmod 000 config/zephraxon/settings.conf
 settings=$(bytes config/zephraxon/settings.conf)
+chmod 000 config/zephraxon/settings.conf
 if [[ $is_root -eq 0 ]]; then
   run --save-settings --fps 50
 elif command -v setpriv >/dev/null && setpriv --reuid=65534 --regid=65534 --clear-groups true \

@@ -1,11 +1,14 @@
 // The screen filters on small known pictures: which window rows the scanlines darken and by how
 // much, that a scale below two window rows a screen row leaves the rows alone, and the crt
-// filter's blur and vignette worked out by hand.
+// filter's blur and vignette worked out by hand; on the game's own screen size, that every screen
+// row gets the same scanline and the picture keeps its brightness at every window size.
 #include "host/screen_filter.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "host/window/area_scaler.h"
@@ -14,30 +17,101 @@ namespace zx::host {
 namespace {
 
 std::vector<uint32_t> scaled(ScreenFilter f, const std::vector<uint32_t>& src, int sw, int sh,
-                             int dw, int dh) {
+                             int dw, int dh, int strength = kDefaultFilterStrength) {
   AreaScaler s;
-  s.setFilter(f);
+  s.setFilter(f, strength);
   s.configure(sw, sh, dw, dh);
   std::vector<uint32_t> out(static_cast<size_t>(dw * dh));
   s.scale(src.data(), out.data(), dw);
   return out;
 }
 
+// The first window row's shade: the row brightening the pixels of the tests that look at the blur.
+uint32_t firstRowShade(ScreenFilter f, int srcH, int dstW, int dstH) {
+  ScreenFilterPlan plan;
+  plan.configure(f, kDefaultFilterStrength, srcH, dstW, dstH);
+  return plan.rowShade(0);
+}
+
 constexpr uint32_t kA = 0x804020, kB = 0xFFFFFF, kC = 0x102030, kD = 0x00FF00;
 
-TEST(ScreenFilter, ScanlinesDarkenEveryOtherWindowRowOfEachScreenRow) {
+TEST(ScreenFilter, ScanlinesDarkenTheLowerHalfOfEachScreenRowAndBrightenTheRest) {
   const auto out = scaled(ScreenFilter::Scanlines, {kA, kB, kC, kD}, 2, 2, 6, 6);
-  // Three window rows a screen row: the middle one of each is darkened to 160 / 256.
-  const uint32_t darkA = 0x502814, darkB = 0x9F9F9F, darkC = 0x0A141E, darkD = 0x009F00;
+  // Three window rows a screen row: the first lies in its upper half, the second half in each,
+  // the third in the lower half (160/256). They average 208/256, so each is brightened by
+  // 256/208: 315, 256 and 197 (each level taken at its middle: (v + 0.5) f / 256). White is held
+  // at 255.
+  const uint32_t upA = 0x9E4F27, upC = 0x14273B, upD = 0x00FF00, lowA = 0x623119;
+  const uint32_t lowB = 0xC4C4C4, lowC = 0x0C1925, lowD = 0x00C400;
   const std::vector<uint32_t> expected = {
-      kA,    kA,    kA,    kB,    kB,    kB,     //
-      darkA, darkA, darkA, darkB, darkB, darkB,  //
-      kA,    kA,    kA,    kB,    kB,    kB,     //
-      kC,    kC,    kC,    kD,    kD,    kD,     //
-      darkC, darkC, darkC, darkD, darkD, darkD,  //
-      kC,    kC,    kC,    kD,    kD,    kD,
+      upA,  upA,  upA,  kB,   kB,   kB,    //
+      kA,   kA,   kA,   kB,   kB,   kB,    //
+      lowA, lowA, lowA, lowB, lowB, lowB,  //
+      upC,  upC,  upC,  upD,  upD,  upD,   //
+      kC,   kC,   kC,   kD,   kD,   kD,    //
+      lowC, lowC, lowC, lowD, lowD, lowD,
   };
   EXPECT_EQ(out, expected);
+}
+
+TEST(ScreenFilter, EveryScreenRowGetsOneScanlineAndThePictureKeepsItsBrightness) {
+  // A plain grey 320 x 200 screen in windows where a screen row covers 2.4, 3.3, 3.6, 4.8 and 5.4
+  // window rows: the window rows darker than the picture's mean come in runs, one run in the
+  // lower part of each screen row (a screen row of 4 window rows once got two, one of 3 one: a
+  // beat over every second row), and the picture is as bright as without a filter.
+  constexpr uint32_t kGrey = 0x606060;
+  const std::vector<uint32_t> src(320 * 200, kGrey);
+  for (const auto& [w, h] :
+       {std::pair{640, 480}, {880, 660}, {960, 720}, {1280, 960}, {1440, 1080}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    const auto out = scaled(ScreenFilter::Scanlines, src, 320, 200, w, h);
+    double total = 0;
+    for (int y = 0; y < h; ++y) total += out[static_cast<size_t>(y) * w] & 0xFFu;
+    const double mean = total / h;
+    EXPECT_NEAR(mean, 0x60, 0.5) << "the brightness is kept";
+    int runs = 0;
+    bool inRun = false;
+    for (int y = 0; y < h; ++y) {
+      const bool dark = (out[static_cast<size_t>(y) * w] & 0xFFu) < mean;
+      if (dark && !inRun) {
+        // The run starts in the lower half of screen row `runs`: [runs + 0.5, runs + 1) rows.
+        const double screenRow = (y + 0.5) * 200.0 / h;
+        EXPECT_GE(screenRow, runs + 0.25) << "run " << runs << " starts at window row " << y;
+        EXPECT_LT(screenRow, runs + 1.0) << "run " << runs << " starts at window row " << y;
+        ++runs;
+      }
+      inRun = dark;
+    }
+    EXPECT_EQ(runs, 200);
+  }
+}
+
+TEST(ScreenFilter, TheBrightnessIsKeptAtEveryStrengthAndStrengthZeroDarkensNothing) {
+  // The game's picture has no plain grey: a screen of every colour of a ramp, in the default
+  // window and the one a 1280 x 720 screen gets.
+  std::vector<uint32_t> src(320 * 200);
+  for (size_t n = 0; n < src.size(); ++n) {
+    const uint32_t v = static_cast<uint32_t>((n * 37 + n / 320 * 11) % 200);
+    src[n] = v << 16 | (v / 2) << 8 | (200 - v);
+  }
+  auto mean = [](const std::vector<uint32_t>& pixels) {
+    double sum = 0;
+    for (uint32_t p : pixels) sum += (p >> 16 & 0xFFu) + (p >> 8 & 0xFFu) + (p & 0xFFu);
+    return sum / static_cast<double>(pixels.size() * 3);
+  };
+  for (const auto& [w, h] : {std::pair{960, 720}, {880, 660}}) {
+    SCOPED_TRACE(testing::Message() << w << " x " << h);
+    const double plain = mean(scaled(ScreenFilter::None, src, 320, 200, w, h));
+    for (ScreenFilter f : {ScreenFilter::Scanlines, ScreenFilter::Crt}) {
+      for (int strength : {100, 50, 0}) {
+        SCOPED_TRACE(testing::Message() << screenFilterName(f) << " at " << strength << " %");
+        // Within 1 %: the crt filter's blur rounds down (less than half a level).
+        EXPECT_NEAR(mean(scaled(f, src, 320, 200, w, h, strength)) / plain, 1.0, 0.01);
+      }
+    }
+    EXPECT_EQ(scaled(ScreenFilter::Scanlines, src, 320, 200, w, h, 0),
+              scaled(ScreenFilter::None, src, 320, 200, w, h));
+  }
 }
 
 TEST(ScreenFilter, ScanlinesNeedTwoWindowRowsAScreenRowAndNoneChangesNothing) {
@@ -50,23 +124,25 @@ TEST(ScreenFilter, ScanlinesNeedTwoWindowRowsAScreenRowAndNoneChangesNothing) {
 
 TEST(ScreenFilter, CrtBlursAcrossAndDarkensTowardsTheEdges) {
   // Red, green, blue in one row, shown 3 x 2: the blur (1 2 1, the edge pixel repeated), the
-  // column shades 250, 256, 250, the screen row's shade 256 (it is the middle row) and the
-  // scanline's 160 on the second window row.
+  // column shades 250, 256, 250, the screen row's shade 256 (it is the middle row), the scanline
+  // on the second window row, and both rows brightened by what that takes on average
+  // (1 / (0.984 x 0.8125)): 320 and 200.
   const auto out = scaled(ScreenFilter::Crt, {0xFF0000, 0x00FF00, 0x0000FF}, 3, 1, 3, 2);
-  EXPECT_EQ(out[0], 0xBA3D00u);  // blur BF3F00, column 250
-  EXPECT_EQ(out[1], 0x3F7F3Fu);  // blur 3F7F3F, column 256
-  EXPECT_EQ(out[2], 0x003DBAu);  // the mirror of the first
-  EXPECT_EQ(out[3], 0x742600u);  // BA3D00 on the scanline
-  EXPECT_EQ(out[5], 0x002674u);
+  EXPECT_EQ(out[0], 0xEA4E00u);  // blur BF3F00, column 250 (BB3E00), row 320
+  EXPECT_EQ(out[1], 0x4F9F4Fu);  // blur 3F7F3F, column 256, row 320
+  EXPECT_EQ(out[2], 0x004EEAu);  // the mirror of the first
+  EXPECT_EQ(out[3], 0x923000u);  // BB3E00 on the scanline, row 200
+  EXPECT_EQ(out[5], 0x003092u);
 }
 
 TEST(ScreenFilter, CrtDarkensTheTopAndBottomScreenRowsLikeTheSideColumns) {
   // One grey column of three screen rows shown 1 x 6: the top and bottom screen rows get the
-  // shade of the side columns of a three-wide picture (250), the middle one none, and the second
-  // window row of each screen row is a scanline (160).
+  // shade of the side columns of a three-wide picture (250: 80 to 7D), the middle one none, the
+  // second window row of each screen row is a scanline, and the rows are brightened to 320 and
+  // 200 as above.
   const auto out = scaled(ScreenFilter::Crt, {0x808080, 0x808080, 0x808080}, 1, 3, 1, 6);
   EXPECT_EQ(out,
-            (std::vector<uint32_t>{0x7D7D7D, 0x4E4E4E, 0x808080, 0x505050, 0x7D7D7D, 0x4E4E4E}));
+            (std::vector<uint32_t>{0x9C9C9C, 0x626262, 0xA0A0A0, 0x646464, 0x9C9C9C, 0x626262}));
 }
 
 TEST(ScreenFilter, CrtGivesTheSameFourPixelsAtATimeAsOneByOne) {
@@ -75,9 +151,10 @@ TEST(ScreenFilter, CrtGivesTheSameFourPixelsAtATimeAsOneByOne) {
   std::vector<uint32_t> src;
   for (int n = 0; n < 3; ++n) src.insert(src.end(), {0xFF0000u, 0x00FF00u, 0x0000FFu});
   const auto out = scaled(ScreenFilter::Crt, src, 9, 1, 9, 2);
-  EXPECT_EQ(out[3], 0x7F3F3Fu);  // blue, red, green
-  EXPECT_EQ(out[4], 0x3F7F3Fu);  // red, green, blue
-  EXPECT_EQ(out[5], 0x3F3F7Fu);
+  const uint32_t row = firstRowShade(ScreenFilter::Crt, 1, 9, 2);
+  EXPECT_EQ(out[3], ScreenFilterPlan::shade(0x7F3F3Fu, row));  // blue, red, green
+  EXPECT_EQ(out[4], ScreenFilterPlan::shade(0x3F7F3Fu, row));  // red, green, blue
+  EXPECT_EQ(out[5], ScreenFilterPlan::shade(0x3F3F7Fu, row));
 }
 
 TEST(ScreenFilter, CrtAtAWholeMultipleBlursOnlyTheEdgesOfEachRun) {
@@ -85,8 +162,9 @@ TEST(ScreenFilter, CrtAtAWholeMultipleBlursOnlyTheEdgesOfEachRun) {
   // neighbouring run in, as the 1 2 1 blur over the repeated row does; the middle columns have
   // shade 256.
   const auto out = scaled(ScreenFilter::Crt, {0xFF0000, 0x00FF00, 0x0000FF}, 3, 1, 6, 2);
-  EXPECT_EQ(out[2], 0x3FBF00u);  // green with a quarter of red
-  EXPECT_EQ(out[3], 0x00BF3Fu);  // green with a quarter of blue
+  const uint32_t row = firstRowShade(ScreenFilter::Crt, 1, 6, 2);
+  EXPECT_EQ(out[2], ScreenFilterPlan::shade(0x3FBF00u, row));  // green with a quarter of red
+  EXPECT_EQ(out[3], ScreenFilterPlan::shade(0x00BF3Fu, row));  // green with a quarter of blue
   // Mirrored picture, mirrored result.
   const auto back = scaled(ScreenFilter::Crt, {0x0000FF, 0x00FF00, 0xFF0000}, 3, 1, 6, 2);
   for (int x = 0; x < 6; ++x) {

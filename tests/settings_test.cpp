@@ -97,6 +97,32 @@ TEST(SettingsTest, BindingAndFilterLinesAddUpAndBadOnesAreReportedOnceAndSkipped
   EXPECT_TRUE(s.filterScreenshots);
 }
 
+TEST(SettingsTest, TheFilterStrengthIsAWholePercentAndAScaleLineIsThePlayersOwn) {
+  Settings s;
+  EXPECT_EQ(s.filterStrength, 100);
+  EXPECT_FALSE(s.scaleChosen) << "the default may shrink to fit without a note";
+  Capture err;
+  parseSettings(
+      "filter-strength = 40\nfilter-strength = 101\nfilter-strength = -1\n"
+      "filter-strength = 50%\nscale = 3\n",
+      s, err.file);
+  const std::string bad = "filter-strength takes a whole number of percent from 0 to 100\n";
+  EXPECT_EQ(err.text(), "zephraxon: settings.conf line 2: " + bad +
+                            "zephraxon: settings.conf line 3: " + bad +
+                            "zephraxon: settings.conf line 4: " + bad);
+  EXPECT_EQ(s.filterStrength, 40);
+  EXPECT_TRUE(s.scaleChosen) << "scale = 3 in the file is the player's, even at the default";
+  CommandLine cl;
+  Capture out2, err2;
+  EXPECT_EQ(
+      parseCommandLine({"--filter", "crt", "--filter-strength", "0"}, cl, out2.file, err2.file),
+      -1);
+  EXPECT_EQ(cl.window.filterStrength, 0);
+  EXPECT_FALSE(cl.window.scaleChosen);
+  EXPECT_EQ(parseCommandLine({"--scale", "2"}, cl, out2.file, err2.file), -1);
+  EXPECT_TRUE(cl.window.scaleChosen);
+}
+
 // A temporary XDG_CONFIG_HOME for one test.
 class ConfigHome : public testing::Test {
  protected:
@@ -186,12 +212,16 @@ TEST_F(ConfigHome, SaveSettingsWritesTheEffectiveSettingsAtomically) {
 TEST_F(ConfigHome, BindingsAndTheFilterAreSavedAndReadBack) {
   writeSettings("bind = J KP5\nbind = Keypad 0 Space\n");
   CommandLine cl;
-  ASSERT_EQ(configure({"--filter", "scanlines", "--save-settings"}, cl), 0);
+  ASSERT_EQ(configure({"--filter", "scanlines", "--filter-strength", "60", "--save-settings"}, cl),
+            0);
   Settings saved;
   Capture problems;
   loadSettings(file(), saved, problems.file);
   EXPECT_EQ(problems.text(), "");
   EXPECT_EQ(saved.filter, host::ScreenFilter::Scanlines);
+  EXPECT_EQ(saved.filterStrength, 60);
+  EXPECT_FALSE(saved.scaleChosen) << "no scale given: the default's quiet fit stays";
+  EXPECT_NE(test::readFile(file()).find("# scale = 3\n"), std::string::npos);
   ASSERT_EQ(saved.bindings.size(), 2u);
   EXPECT_EQ(host::formatKeyBinding(saved.bindings[1]), "Keypad 0 Space");
   EXPECT_NE(test::readFile(file()).find("Z KP1"), std::string::npos) << "the defaults, named";

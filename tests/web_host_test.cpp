@@ -1,140 +1,17 @@
-// The web host's pieces that need no browser: the DOM key table and the PNG writer of the build
-// without libpng (read back here with libpng).
+// The web host's piece that needs no browser: the PNG writer of the build without libpng (read
+// back here with libpng).
 #include <gtest/gtest.h>
 
 #include <array>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "host/key_bindings.h"
-#include "host/web/dom_key_map.h"
 #include "host/web/png_io_stored.h"
 #include "platform/png_io.h"
 #include "support/game_run.h"
-#ifdef ZX_HAVE_SDL
-#include "host/sdl/key_map.h"
-#endif
 
 namespace zx {
 namespace {
-
-TEST(DomKeys, CodesGiveThePcKeyInTheSamePlace) {
-  struct Case {
-    const char* code;
-    const char* key;  // nullptr: not a PC key
-  };
-  const Case cases[] = {
-      {"KeyA", "A"},
-      {"Digit0", "0"},
-      {"Space", "Space"},
-      {"Escape", "Escape"},
-      {"Enter", "Enter"},
-      {"NumpadEnter", "KPEnter"},
-      {"Numpad1", "KP1"},
-      {"NumpadAdd", "KPPlus"},
-      {"Equal", "Equals"},
-      {"Minus", "Minus"},
-      {"ArrowUp", "Up"},
-      {"ArrowLeft", "Left"},
-      {"ControlRight", "RCtrl"},
-      {"AltRight", "RAlt"},
-      {"IntlBackslash", "Backslash"},
-      {"F10", "F10"},
-      {"Quote", "Apostrophe"},
-      {"Backquote", "Grave"},
-      {"MetaLeft", nullptr},
-      {"MediaPlayPause", nullptr},
-      {"", nullptr},
-      {"keya", nullptr},
-  };
-  for (const Case& c : cases) {
-    const platform::PcKey* key = host::findDomKey(c.code);
-    if (!c.key) {
-      EXPECT_EQ(key, nullptr) << c.code;
-      continue;
-    }
-    ASSERT_NE(key, nullptr) << c.code;
-    EXPECT_EQ(key->name, c.key) << c.code;
-  }
-  // The cursor block comes after the 224 prefix, the keypad does not.
-  EXPECT_TRUE(host::findDomKey("ArrowUp")->extended);
-  EXPECT_FALSE(host::findDomKey("Numpad8")->extended);
-}
-
-TEST(DomKeys, EveryCodeIsAPcKeyAndNamedOnce) {
-  std::set<std::string_view> codes;
-  for (const host::DomKey& k : host::domKeys()) {
-    EXPECT_NE(k.key, nullptr) << k.code;
-    EXPECT_TRUE(codes.insert(k.code).second) << k.code << " twice";
-    // The page separates the codes with commas.
-    EXPECT_EQ(k.code.find(','), std::string_view::npos);
-  }
-}
-
-#ifdef ZX_HAVE_SDL
-// The page reaches the same PC keys as the window.
-TEST(DomKeys, TheSameKeysAsTheWindow) {
-  std::set<std::string_view> window, page;
-  host::ScancodeKeyMap map;
-  for (int sc = 0; sc < host::ScancodeKeyMap::kScancodes; ++sc)
-    if (const platform::PcKey* k = map.find(sc)) window.insert(k->name);
-  for (const host::DomKey& k : host::domKeys()) page.insert(k.key->name);
-  EXPECT_EQ(window, page);
-}
-
-// A browser key's host key (which the bindings name) is the window's key in the same place.
-TEST(DomKeys, HostKeysAreTheWindowsKeysInTheSamePlace) {
-  host::ScancodeKeyMap map;
-  for (const host::DomKey& k : host::domKeys()) {
-    if (k.code == "IntlBackslash") {
-      EXPECT_EQ(k.hostKey, -1);  // the window has no name for the key beside left Shift
-      continue;
-    }
-    ASSERT_GE(k.hostKey, 0) << k.code;
-    EXPECT_EQ(map.find(k.hostKey), k.key) << k.code << " is " << host::hostKeyName(k.hostKey);
-  }
-}
-#endif
-
-// The page honours the window's key bindings: the defaults, and a player's over them.
-TEST(DomKeys, BoundKeysAreTheWindowsBindings) {
-  struct Case {
-    const char* code;
-    const char* key;          // with the defaults
-    const char* withPlayers;  // with "Q KP9" and "Z Z" over them
-  };
-  const Case cases[] = {
-      {"KeyZ", "KP1", "Z"},
-      {"KeyX", "KP2", "KP2"},
-      {"KeyA", "KP4", "KP4"},
-      {"KeyD", "KP6", "KP6"},
-      {"KeyW", "KP8", "KP8"},
-      {"F1", "KP5", "KP5"},
-      {"KeyQ", "Q", "KP9"},
-      {"KeyS", "S", "S"},
-      {"Numpad5", "KP5", "KP5"},
-      {"Space", "Space", "Space"},
-      {"IntlBackslash", "Backslash", "Backslash"},
-  };
-  std::vector<host::KeyBinding> players(2);
-  ASSERT_EQ(host::parseKeyBinding("Q KP9", players[0]), "");
-  ASSERT_EQ(host::parseKeyBinding("Z Z", players[1]), "");
-  const auto defaults = host::boundDomKeys(host::KeyBindingTable{});
-  const auto bound = host::boundDomKeys(host::KeyBindingTable{players});
-  const auto keys = host::domKeys();
-  ASSERT_EQ(defaults.size(), keys.size());
-  ASSERT_EQ(bound.size(), keys.size());
-  for (const Case& c : cases) {
-    size_t n = 0;
-    while (n < keys.size() && keys[n].code != c.code) ++n;
-    ASSERT_LT(n, keys.size()) << c.code;
-    ASSERT_NE(defaults[n], nullptr) << c.code;
-    EXPECT_EQ(defaults[n]->name, c.key) << c.code;
-    ASSERT_NE(bound[n], nullptr) << c.code;
-    EXPECT_EQ(bound[n]->name, c.withPlayers) << c.code;
-  }
-}
 
 TEST(StoredPng, ReadsBackAsThePixelsWritten) {
   const std::string dir = test::tempDir("stored_png");

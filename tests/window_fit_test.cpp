@@ -1,11 +1,16 @@
 // The window the program opens: integer-scaling factors, its size for a scale, its fit on the
 // usable area of the display, and whether there is a display at all. No display needed.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <string>
 
 #include "host/window/display_presence.h"
 #include "host/window/integer_scale.h"
 #include "host/window/window_fit.h"
 #include "host/window/window_state.h"
+#include "support/game_run.h"
 
 namespace zx::host {
 namespace {
@@ -65,26 +70,118 @@ TEST(FitWindow, LowersTheScaleUntilTheWindowAndItsFrameFitAndCentresIt) {
     ViewShape shape;
     ScreenArea area;
     WindowFrame frame;
-    WindowPlacement want;
+    WindowPlacement want;  // the frame's top left, where the window is asked for, and its size
   } cases[] = {
-      {3, shaped, fullHd, frame, {3, {480, 187, 960, 720}}},
-      {4, shaped, fullHd, frame, {4, {320, 67, 1280, 960}}},
-      {5, shaped, fullHd, frame, {4, {320, 67, 1280, 960}}},   // 1600 x 1200 is too tall
-      {16, shaped, fullHd, frame, {4, {320, 67, 1280, 960}}},  // 5120 x 3840
-      {5, {true, true}, fullHd, frame, {4, {320, 147, 1280, 800}}},
+      {3, shaped, fullHd, frame, {3, {479, 167, 960, 720}}},
+      {4, shaped, fullHd, frame, {4, {319, 47, 1280, 960}}},
+      {5, shaped, fullHd, frame, {4, {319, 47, 1280, 960}}},   // 1600 x 1200 is too tall
+      {16, shaped, fullHd, frame, {4, {319, 47, 1280, 960}}},  // 5120 x 3840
+      {5, {true, true}, fullHd, frame, {4, {319, 127, 1280, 800}}},
       {4, shaped, fullHd, {0, 0, 0, 0}, {4, {320, 60, 1280, 960}}},
       // 4 x 960 + 25 is 985 rows: not on a 1024 x 768 panel below a 24-row top bar.
-      {3, shaped, {0, 24, 1024, 744}, frame, {2, {192, 163, 640, 480}}},
+      {3, shaped, {0, 24, 1024, 744}, frame, {2, {191, 143, 640, 480}}},
       // The second display, right of the first.
-      {3, shaped, {1920, 0, 1280, 1024}, frame, {3, {2080, 159, 960, 720}}},
+      {3, shaped, {1920, 0, 1280, 1024}, frame, {3, {2079, 139, 960, 720}}},
       // Nothing fits: scale 1 at the top left of the area, its frame on it.
-      {3, shaped, {0, 0, 300, 200}, frame, {1, {1, 20, 320, 240}}},
+      {3, shaped, {0, 0, 300, 200}, frame, {1, {0, 0, 320, 240}}},
   };
   for (const Case& c : cases) {
     const WindowPlacement got = fitWindow(c.requested, c.shape, c.area, c.frame);
     EXPECT_EQ(got.scale, c.want.scale) << c.requested;
     EXPECT_EQ(got.rect, c.want.rect) << c.requested << ": " << got.rect.x << "," << got.rect.y
                                      << " " << got.rect.w << "x" << got.rect.h;
+  }
+}
+
+TEST(FitWindow, TheDefaultShrinksInQuarterStepsQuietlyAChosenScaleInWholeStepsWithANote) {
+  const WindowFrame openbox{1, 25, 1, 5};
+  const ViewShape shaped{true, false};
+  struct Case {
+    const char* what;
+    int requested;
+    bool chosen;
+    ViewShape shape;
+    ScreenArea area;
+    WindowPlacement want;
+  } cases[] = {
+      {"default on 1280 x 720: 880 x 660, the largest that fits",
+       3,
+       false,
+       shaped,
+       {0, 0, 1280, 720},
+       {2, {199, 15, 880, 660}, false}},
+      {"chosen 3 on 1280 x 720: scale 2, with a note",
+       3,
+       true,
+       shaped,
+       {0, 0, 1280, 720},
+       {2, {319, 105, 640, 480}, true}},
+      {"default on 1920 x 1080: 3 as ever",
+       3,
+       false,
+       shaped,
+       {0, 0, 1920, 1080},
+       {3, {479, 165, 960, 720}, false}},
+      {"chosen 3 that fits: no note",
+       3,
+       true,
+       shaped,
+       {0, 0, 1920, 1080},
+       {3, {479, 165, 960, 720}, false}},
+      {"default, square pixels on 1024 x 600",
+       3,
+       false,
+       {false, false},
+       {0, 0, 1024, 600},
+       {2, {71, 10, 880, 550}, false}},
+      {"default with integer scaling on 1280 x 720: 3 x 3, 960 x 600, fits",
+       3,
+       false,
+       {true, true},
+       {0, 0, 1280, 720},
+       {3, {159, 45, 960, 600}, false}},
+      {"default with integer scaling on 1024 x 600: the 2 x 2 picture's own 640 x 400",
+       3,
+       false,
+       {true, true},
+       {0, 0, 1024, 600},
+       {2, {191, 85, 640, 400}, false}},
+      {"default on a tiny screen: scale 1 at the top left, still no note",
+       3,
+       false,
+       shaped,
+       {0, 0, 300, 200},
+       {1, {0, 0, 320, 240}, false}},
+      {"chosen 1 that does not fit: nothing was lowered",
+       1,
+       true,
+       shaped,
+       {0, 0, 300, 200},
+       {1, {0, 0, 320, 240}, false}},
+  };
+  for (const Case& c : cases) {
+    const WindowPlacement got = fitWindow(c.requested, c.shape, c.area, openbox, c.chosen);
+    EXPECT_EQ(got, c.want) << c.what << ": scale " << got.scale << " " << got.rect.x << ","
+                           << got.rect.y << " " << got.rect.w << "x" << got.rect.h
+                           << (got.lowered ? " lowered" : "");
+  }
+}
+
+TEST(MinimumWindowSize, FitsThePictureAtScaleOne) {
+  struct Case {
+    ViewShape shape;
+    int w, h;
+  } cases[] = {
+      {{true, false}, 320, 240},
+      {{false, false}, 320, 200},
+      {{true, true}, 320, 200},  // 1 x 1: a 320 x 240 window would letterbox it
+      {{false, true}, 320, 200},
+  };
+  for (const Case& c : cases) {
+    int w = 0, h = 0;
+    minimumWindowSize(c.shape, w, h);
+    EXPECT_EQ(w, c.w) << c.shape.aspect43 << c.shape.integerScaling;
+    EXPECT_EQ(h, c.h) << c.shape.aspect43 << c.shape.integerScaling;
   }
 }
 
@@ -132,6 +229,43 @@ TEST(WindowStateFile, ReadsBackWhatItWritesAndIgnoresADamagedFile) {
   EXPECT_EQ(windowStatePath("/state", "/home/u"), "/state/zephraxon/window.state");
   EXPECT_EQ(windowStatePath(nullptr, "/home/u"), "/home/u/.local/state/zephraxon/window.state");
   EXPECT_EQ(windowStatePath("relative", nullptr), "");
+}
+
+TEST(WindowStateFile, IsReadAsEveryInputAndABadOneIsSaidAndIgnored) {
+  const std::string dir = test::tempDir("window_state_file");
+  const std::string good = formatWindowState({10, 20, 960, 720, false});
+  std::string manyLines = good;
+  for (int i = 0; i < 100; ++i) manyLines += "# more\n";
+  struct Case {
+    const char* what;
+    enum Kind { File, Fifo, Directory, Missing } kind;
+    std::string bytes;
+    bool loads;
+    const char* problem;  // "" when nothing is said
+  } cases[] = {
+      {"a good file", Case::File, good, true, ""},
+      {"no file", Case::Missing, "", false, ""},
+      {"a FIFO nobody writes to", Case::Fifo, "", false, "is not a regular file"},
+      {"a directory", Case::Directory, "", false, "is a directory"},
+      {"a damaged file", Case::File, "x = 1\n", false, "not a window state"},
+      {"an endless line", Case::File, std::string(100000, 'x'), false, "line 1 is longer"},
+      {"more lines than a state has", Case::File, manyLines, false, "more than 64 lines"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string path = dir + "/state" + std::to_string(n++);
+    if (c.kind == Case::File) test::writeFile(path, c.bytes);
+    if (c.kind == Case::Fifo) {
+      ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+    }
+    if (c.kind == Case::Directory) std::filesystem::create_directory(path);
+    std::string problem = "unset";
+    EXPECT_EQ(loadWindowState(path, problem).has_value(), c.loads) << c.what;
+    EXPECT_NE(problem.find(c.problem), std::string::npos) << c.what << ": " << problem;
+    if (c.problem[0] == '\0') {
+      EXPECT_EQ(problem, "") << c.what;
+    }
+  }
 }
 
 TEST(HasDisplay, NeedsADisplayOrADriverChosenByHand) {

@@ -1,7 +1,6 @@
-// The player's key bindings: host keys (the window system's physical keys, by the names SDL gives
-// their scan codes) turned into PC keys before they become scan codes, so that the game sees
-// exactly what the PC key would give. No window library is involved: a host key is its USB usage
-// number, which is what SDL's scan codes are.
+// The player's key bindings: host keys (the physical keys, by the names of the key table,
+// host/key_table.h) turned into PC keys before they become scan codes, so that the game sees
+// exactly what the PC key would give.
 #pragma once
 
 #include <array>
@@ -11,16 +10,10 @@
 #include <string_view>
 #include <vector>
 
+#include "host/key_table.h"
 #include "platform/pc_keys.h"
 
 namespace zx::host {
-
-constexpr int kHostKeyCount = 512;  // host key numbers run below this
-
-// The host key of that name ("Z", "F1", "Left Ctrl", "Keypad 5", case-insensitive), or -1.
-int findHostKey(std::string_view name);
-// The name of a host key, or "" for a number without one.
-std::string_view hostKeyName(int hostKey);
 
 struct KeyBinding {
   uint16_t hostKey = 0;

@@ -2,26 +2,16 @@
 
 #include <sys/stat.h>
 
-#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>
 
+#include "platform/dos_names.h"
+#include "platform/output_file.h"
+
 namespace zx::host {
 
 namespace fs = std::filesystem;
-
-namespace {
-// Every file the game reads from its data directory.
-constexpr std::array<std::string_view, 37> kDataFiles = {
-    "made.vcx",     "title1.vcx",   "HELP1.VCX",    "tt8.vcx",      "orbc62.vcx",   "cop1.vcx",
-    "orbc66.vcx",   "orbc63.vcx",   "bul1.vcx",     "m1.vcx",       "b1.vcx",       "b2.vcx",
-    "b3.vcx",       "b4.vcx",       "orb12ex1.vcx", "orb12ex2.vcx", "orb12ex3.vcx", "orb12ex4.vcx",
-    "orb12ex5.vcx", "orb12cb1.vcx", "orb12cb2.vcx", "orblowup.vcx", "smoke1.vcx",   "smoke2.vcx",
-    "smoke3.vcx",   "clouds.vcx",   "orb1.vcx",     "grnd2air.vcx", "ob5.vcx",      "orb13.vcx",
-    "jet1.vcx",     "orb12.vcx",    "orb6.vcx",     "tank1.vcx",    "tt5.pal",      "tt8.zon",
-    "read.me"};
-}  // namespace
 
 std::string absoluteFromStart(const std::string& path) {
   if (path.empty() || fs::path(path).is_absolute()) return path;
@@ -31,7 +21,8 @@ std::string absoluteFromStart(const std::string& path) {
 }
 
 namespace {
-// What names a file: its device and inode when it exists, else its directory's and its name.
+// What names a file: its device and inode when it exists, else the identity of the directory it
+// would be made in and its name there.
 struct FileIdentity {
   uint64_t device = 0;
   uint64_t inode = 0;
@@ -45,6 +36,14 @@ struct FileIdentity {
   }
 };
 
+// The directory of a path and its last part.
+FileIdentity placeOf(const fs::path& p) {
+  const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0) return {st.st_dev, st.st_ino, p.filename().string(), true};
+  return {};
+}
+
 FileIdentity identityOf(const std::string& path) {
   struct stat st {};
   if (::stat(path.c_str(), &st) == 0)
@@ -54,22 +53,40 @@ FileIdentity identityOf(const std::string& path) {
             true,
             (!S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode)) || path.starts_with("/dev/") ||
                 path.starts_with("/proc/")};
-  const fs::path p(path);
-  const std::string dir = p.has_parent_path() ? p.parent_path().string() : std::string(".");
-  if (::stat(dir.c_str(), &st) == 0)
-    return {st.st_dev, st.st_ino, p.filename().string(), true, false};
-  return {};
+  // Not there yet: where the output writer would make it, its symbolic links followed.
+  return placeOf(fs::path(platform::outputTargetOf(path)));
+}
+
+// True when the output of identity `out` is the file `in` names or, for an `anyCase` input, a
+// file not yet there that would be made in its directory under its name in any case.
+bool isInput(const FileIdentity& out, const RunFile& in) {
+  if (out == identityOf(in.path)) return true;
+  if (!in.anyCase || !out.known || out.name.empty()) return false;
+  const FileIdentity inPlace = placeOf(fs::path(in.path));
+  return inPlace.known && out.device == inPlace.device && out.inode == inPlace.inode &&
+         platform::sameIgnoringAsciiCase(out.name, inPlace.name);
 }
 }  // namespace
 
-std::vector<RunFile> dataFilesIn(const std::string& dataDir) {
+std::vector<RunFile> dataFilesIn(const std::string& dataDir,
+                                 std::span<const std::string_view> names) {
   std::error_code ec;
   const fs::path from = dataDir.empty() ? fs::path(".") : fs::path(dataDir);
   const std::string dir = fs::canonical(from, ec).string();
+  auto role = [&dir](std::string_view name) {
+    return "the game's data file " + std::string(name) + " in " + dir;
+  };
   std::vector<RunFile> files;
-  for (std::string_view name : kDataFiles)
-    files.push_back(
-        {(from / name).string(), "the game's data file " + std::string(name) + " in " + dir});
+  // The names as written (which also covers a directory that can be entered but not listed) ...
+  for (std::string_view name : names) files.push_back({(from / name).string(), role(name), true});
+  // ... and every file the game could open under one of them, in whatever case it is there.
+  for (fs::directory_iterator it(from, ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    const std::string found = it->path().filename().string();
+    for (std::string_view name : names)
+      if (found != name && platform::sameIgnoringAsciiCase(found, name))
+        files.push_back({(from / found).string(), role(found)});
+  }
   return files;
 }
 
@@ -78,7 +95,7 @@ std::string refusedOutput(const std::vector<RunFile>& outputs, const std::vector
   for (const RunFile& out : outputs) {
     const FileIdentity id = identityOf(out.path);
     for (const RunFile& in : inputs)
-      if (id == identityOf(in.path)) return "refusing to write " + out.path + ": it is " + in.role;
+      if (isInput(id, in)) return "refusing to write " + out.path + ": it is " + in.role;
     for (size_t k = 0; k < seen.size(); ++k)
       if (!id.special && id == seen[k])
         return "refusing to write " + out.path + " twice: it is also " + outputs[k].role;

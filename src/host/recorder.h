@@ -21,9 +21,11 @@ namespace zx::host {
 class Recorder final : public platform::Host {
  public:
   // Writes to `out`, which must outlive the recorder; the recorder must outlive the run's
-  // machine or see its programEnds. `cut` cuts the output short when the flight is rewound or an
-  // earlier save is loaded (the recording holds the flight as kept); without it, or when it
-  // fails, the recording keeps what was undone and says so once.
+  // machine or see its programEnds. Each group of input is flushed as it is written, so a
+  // RunOutput behind `out` has it in its file at once. `cut` cuts the output back to a length
+  // when the flight is rewound or an earlier save is loaded (the recording holds the flight as
+  // kept, see KeptText); without it, or when it fails, the recording keeps what was undone and
+  // says so once.
   Recorder(platform::Host& inner, std::ostream& out, KeptText::Cut cut = {});
 
   uint64_t nowTicks() override { return inner_.nowTicks(); }

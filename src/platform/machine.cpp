@@ -252,6 +252,8 @@ void Machine::pump(PumpKind kind) {
   host_.pump(*this, kind);
   inHost_ = false;
   if (log_) log_->pumps.push_back({log_->keys.size(), mouse_.x(), mouse_.y(), mouse_.buttons()});
+  // The world outside went on meanwhile: files are checked against the disk again.
+  files_.timePassed();
   if (signalSource_) {
     int sig = signalSource_->load();
     if (sig != 0) throw ProgramEnd{128 + sig, {}, "ended by a signal"};

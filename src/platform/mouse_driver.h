@@ -6,6 +6,10 @@
 
 namespace zx::platform {
 
+// The bits of the driver's button word.
+constexpr uint16_t kLeftButton = 1;
+constexpr uint16_t kRightButton = 2;
+
 class MouseDriver {
  public:
   // Whether a driver is installed (the mouse interrupt vector's offset word is not 0).

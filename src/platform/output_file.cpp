@@ -4,12 +4,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
+
+#include "platform/output_rescue.h"
 
 namespace zx::platform {
 
@@ -66,7 +69,29 @@ std::string nameOf(const std::string& path) {
   const size_t slash = path.find_last_of('/');
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// The pattern of the temporary file beside `target`: ".NAME.XXXXXX", with the name cut short
+// when the whole would be longer than a file name may be.
+std::string temporaryPattern(const std::string& target) {
+  constexpr size_t kAdded = 8;        // the dot before, the dot and six letters after
+  constexpr size_t kShortName = 200;  // what is kept of a long name
+  std::string name = nameOf(target);
+  if (name.size() + kAdded > NAME_MAX) name.resize(kShortName);
+  return directoryOf(target) + "/." + name + ".XXXXXX";
+}
+
+// Gives the new file the old one's owner and group, as far as the process may: the owner only
+// for a privileged process, the group when the process is one of its members. What can't be
+// kept is left as the new file has it.
+void keepOwner(int fd, const struct stat& old) {
+  if (fchown(fd, old.st_uid, old.st_gid) == 0) return;
+  (void)!fchown(fd, static_cast<uid_t>(-1), old.st_gid);
+}
 }  // namespace
+
+std::string outputTargetOf(const std::string& path) {
+  return followLinks(path);
+}
 
 OutputFile::~OutputFile() {
   abandon();
@@ -91,6 +116,7 @@ bool OutputFile::failWriting(int err) {
 bool OutputFile::open(const std::string& path) {
   abandon();
   path_ = path;
+  size_ = 0;
   target_.clear();
   temp_.clear();
   error_.clear();
@@ -120,12 +146,15 @@ bool OutputFile::open(const std::string& path) {
     if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   } else {
     target_ = followLinks(path);
-    std::string pattern = directoryOf(target_) + "/." + nameOf(target_) + ".XXXXXX";
+    std::string pattern = temporaryPattern(target_);
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     fd = mkostemp(name.data(), O_CLOEXEC);
     if (fd < 0) return fail("", errno);
     temp_ = name.data();
+    rescueSlot_ = listOutputTemporary(temp_.c_str(), target_.c_str());
+    // The owner first: changing it may clear the set-id bits the mode then restores.
+    if (exists) keepOwner(fd, st);
     const mode_t mode = exists ? static_cast<mode_t>(st.st_mode & 07777) : newFileMode();
     if (fchmod(fd, mode) != 0) {
       const int err = errno;
@@ -149,6 +178,25 @@ bool OutputFile::write(const void* data, size_t n) {
   if (n == 0) return true;
   errno = 0;
   if (std::fwrite(data, 1, n, file_) != n) return failWriting(errno);
+  size_ += n;
+  return true;
+}
+
+void OutputFile::writeThrough() {
+  if (!file_) return;
+  std::fflush(file_);
+  std::setvbuf(file_, nullptr, _IONBF, 0);
+  keepOutputTemporary(rescueSlot_);
+}
+
+bool OutputFile::truncateTo(uint64_t offset) {
+  if (failed_ || !file_ || temp_.empty() || offset > size_) return false;
+  errno = 0;
+  if (std::fflush(file_) != 0) return failWriting(errno);
+  if (ftruncate(fileno(file_), static_cast<off_t>(offset)) != 0 ||
+      std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
+    return failWriting(errno);
+  size_ = offset;
   return true;
 }
 
@@ -169,18 +217,10 @@ bool OutputFile::writeAt(long offset, const void* data, size_t n) {
   if (failed_ || !file_) return false;
   errno = 0;
   if (std::fseek(file_, offset, SEEK_SET) != 0) return failWriting(errno != 0 ? errno : ESPIPE);
+  const uint64_t before = size_;
   if (!write(data, n)) return false;
+  size_ = std::max(before, static_cast<uint64_t>(offset) + n);
   if (std::fseek(file_, 0, SEEK_END) != 0) return failWriting(errno != 0 ? errno : ESPIPE);
-  return true;
-}
-
-bool OutputFile::cutTo(uint64_t bytes) {
-  if (failed_ || !file_) return false;
-  if (std::fflush(file_) != 0) return failWriting(errno);
-  struct stat st {};
-  if (fstat(fileno(file_), &st) != 0 || !S_ISREG(st.st_mode) || appending_) return false;
-  if (ftruncate(fileno(file_), static_cast<off_t>(bytes)) != 0) return failWriting(errno);
-  if (std::fseek(file_, static_cast<long>(bytes), SEEK_SET) != 0) return failWriting(errno);
   return true;
 }
 
@@ -207,6 +247,8 @@ bool OutputFile::commit() {
       abandon();
       return fail("", err);
     }
+    unlistOutputTemporary(rescueSlot_);
+    rescueSlot_ = -1;
     temp_.clear();
   }
   return true;
@@ -221,6 +263,8 @@ void OutputFile::abandon() {
     ::unlink(temp_.c_str());
     temp_.clear();
   }
+  unlistOutputTemporary(rescueSlot_);
+  rescueSlot_ = -1;
 }
 
 OutputFileBuf::int_type OutputFileBuf::overflow(int_type c) {
@@ -241,7 +285,8 @@ bool writeWholeFile(const std::string& path, const std::string& text, std::strin
   namespace fs = std::filesystem;
   const fs::path target(path);
   std::error_code ec;
-  fs::create_directories(target.parent_path(), ec);
+  // A bare name is made in the current directory, which is there.
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
   if (ec) {
     error = "cannot create " + target.parent_path().string() + ": " + ec.message();
     return false;

@@ -4,10 +4,12 @@
 // with the target's permissions; a failed write removes only that temporary file. A symbolic
 // link is followed: the file it names is replaced, the link stays. A target that is not a
 // regular file (a device, a FIFO), or any file named as a stream (/dev/stdout, /dev/fd/N), is
-// written in place and never removed.
+// written in place and never removed. A file written over keeps its permissions, and its owner
+// and group where the process may set them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <streambuf>
 #include <string>
@@ -17,6 +19,10 @@ namespace zx::platform {
 // The exit code of a run that could not write all the outputs asked of it (and of --help or
 // --version that could not be written).
 constexpr int kExitOutputFailed = 3;
+
+// The file an output of `path` replaces or makes: the path with its symbolic links followed,
+// also to a file not yet there (a dangling link names the file it would be).
+std::string outputTargetOf(const std::string& path);
 
 class OutputFile {
  public:
@@ -39,12 +45,19 @@ class OutputFile {
   bool noteStreamState();
   // Flushes what is buffered to the file (a recording kept up to date as it goes).
   bool flush();
+  // From now on every write goes to the file at once (no buffer: one write of the system per
+  // call), and an end the program does not handle (a crash) puts the temporary file in the
+  // target's place as it stands, as far as it was written (see output_rescue.h). For outputs
+  // written a whole frame at a time: the trace and the recording.
+  void writeThrough();
+  // Bytes written so far from the start of the output (in place at the end of a file: from
+  // where the writing began).
+  uint64_t size() const { return size_; }
+  // Drops what was written after the first `offset` bytes (a recording taking back frames that
+  // were rewound); false when the target can't be cut (a device, a FIFO, a stream).
+  bool truncateTo(uint64_t offset);
   // Rewrites bytes at `offset` from the start (a WAV header); false when the target can't seek.
   bool writeAt(long offset, const void* data, size_t n);
-  // Cuts the output to its first `bytes` bytes and writes on from there (a recording of a flight
-  // that was rewound); false when the target can't be cut (a pipe, a device, a stream's name),
-  // and the output then goes on as it was.
-  bool cutTo(uint64_t bytes);
   // Finishes the output: flushes it, closes it and puts the temporary file in the target's
   // place. False (with error()) on any failure, which leaves the target as it was.
   bool commit();
@@ -67,6 +80,8 @@ class OutputFile {
   std::string target_;  // the file replaced: the path with its symbolic links followed
   std::string temp_;    // the temporary file, empty when written in place
   std::string error_;
+  int rescueSlot_ = -1;  // the temporary file's entry in the list of output_rescue.h
+  uint64_t size_ = 0;
   bool failed_ = false;
   bool inPlace_ = false;
   bool appending_ = false;  // in place, at the end of a regular file behind a stream's name

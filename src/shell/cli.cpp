@@ -37,6 +37,7 @@ constexpr const char* kHelp =
     "  --volume X             speaker volume from 0 to 1 (default 0.25)\n"
     "  --audio-buffer N       audio buffer in frames (default 1024)\n"
     "  --filter NAME          the window's screen filter: none (default), scanlines or crt\n"
+    "  --filter-strength N    how strong the filter is, 0 to 100 percent (default 100)\n"
     "  --no-mouse             run as if no mouse driver were installed\n"
     "  --save-settings        save the window, pacing, mouse and sound settings given (with\n"
     "                         those of the settings file) in\n"
@@ -67,6 +68,7 @@ constexpr std::pair<std::string_view, std::string_view> kSettingOptions[] = {
     {"--volume", "volume"},
     {"--audio-buffer", "audio-buffer"},
     {"--filter", "filter"},
+    {"--filter-strength", "filter-strength"},
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "game/data_files.h"
 #include "game/game.h"
 #include "game/sortie.h"
 #include "game/trace.h"
@@ -33,6 +34,8 @@ std::vector<host::RunFile> outputsOf(const CommandLine& cl) {
   if (!cl.wavPath.empty()) outputs.push_back({cl.wavPath, "the output of --wav"});
   for (const auto& shot : cl.screenshots)
     outputs.push_back({shot.path, "the output of a --screenshot"});
+  if (!cl.window.timingLogPath.empty())
+    outputs.push_back({cl.window.timingLogPath, "the timing log (ZEPHRAXON_TIMING_LOG)"});
   return outputs;
 }
 }  // namespace
@@ -41,8 +44,11 @@ int prepareRun(CommandLine& cl) {
   for (std::string* path : {&cl.scriptPath, &cl.tracePath, &cl.wavPath, &cl.recordPath})
     *path = host::absoluteFromStart(*path);
   for (auto& shot : cl.screenshots) shot.path = host::absoluteFromStart(shot.path);
+  // The window's timing log is an output like the others (a headless run keeps none).
+  const char* timingLog = std::getenv("ZEPHRAXON_TIMING_LOG");
+  if (!cl.headless && timingLog) cl.window.timingLogPath = host::absoluteFromStart(timingLog);
   if (!findDataDirectory(cl)) return 1;
-  std::vector<host::RunFile> inputs = host::dataFilesIn(cl.dataDir);
+  std::vector<host::RunFile> inputs = host::dataFilesIn(cl.dataDir, kGameDataFiles);
   if (!cl.scriptPath.empty()) inputs.push_back({cl.scriptPath, "the script"});
   if (const std::string settings = settingsPath(); !settings.empty())
     inputs.push_back({settings, "the settings file"});
@@ -93,7 +99,7 @@ int runOnHost(const CommandLine& cl, RunHost& run) {
   std::unique_ptr<host::Recorder> recorder;
   if (record.isOpen())
     recorder = std::make_unique<host::Recorder>(
-        *run.host, record.stream(), [&record](uint64_t bytes) { return record.cutTo(bytes); });
+        *run.host, record.stream(), [&record](uint64_t bytes) { return record.truncateTo(bytes); });
   platform::Machine machine(recorder ? *recorder : *run.host, mo);
   machine.files().setDirectory(cl.dataDir);
   machine.mouse().setInstalled(!cl.noMouse);
@@ -109,7 +115,8 @@ int runOnHost(const CommandLine& cl, RunHost& run) {
   host::RunOutput trace("the trace");
   if (!cl.tracePath.empty()) trace.open(cl.tracePath);
   // The trace tells the flight as kept: the lines of frames rewound are dropped.
-  host::KeptText keptTrace(trace.stream(), [&trace](uint64_t bytes) { return trace.cutTo(bytes); });
+  host::KeptText keptTrace(trace.stream(),
+                           [&trace](uint64_t bytes) { return trace.truncateTo(bytes); });
   int code = RunProgram(machine, [&](Game& game) {
     game.programVersion = ZX_VERSION;
     // The window's quick save is a file of the player's state; a headless run keeps it in memory.
@@ -121,6 +128,7 @@ int runOnHost(const CommandLine& cl, RunHost& run) {
     if (!trace.isOpen()) return;
     game.onFrameEnd = [&trace, &record, &keptTrace](const Sortie& so) {
       keptTrace.write(TraceLine(so) + '\n');
+      trace.stream().flush();  // a whole frame's line at a time reaches the file
       keptTrace.frameEnds(so.game.machine.framesPresented());
       trace.check();
       record.check();

@@ -50,6 +50,7 @@ std::string setSetting(Settings& s, std::string_view key, std::string_view value
   if (key == "scale") {
     if (!wholeNumber(value, 1, 16, n)) return "takes a whole number from 1 to 16";
     s.scale = static_cast<int>(n);
+    s.scaleChosen = true;
   } else if (key == "aspect") {
     if (value == "4:3")
       s.aspect43 = true;
@@ -81,6 +82,9 @@ std::string setSetting(Settings& s, std::string_view key, std::string_view value
     s.bindings.push_back(b);
   } else if (key == "filter") {
     if (!host::parseScreenFilter(value, s.filter)) return "takes none, scanlines or crt";
+  } else if (key == "filter-strength") {
+    if (!wholeNumber(value, 0, 100, n)) return "takes a whole number of percent from 0 to 100";
+    s.filterStrength = static_cast<int>(n);
   } else if (key == "filter-screenshots") {
     if (!yesNo(value, s.filterScreenshots)) return "takes yes or no";
   } else {
@@ -153,8 +157,9 @@ std::string formatSettings(const Settings& s) {
   std::string t;
   t += "# Zephraxon settings (written by zephraxon --save-settings; options on the command line\n";
   t += "# override them). One `key = value` a line; `#` starts a comment.\n";
-  t += "# Window size as a multiple of 320 x 240 (1 to 16).\n";
-  t += "scale = " + std::to_string(s.scale) + "\n";
+  t += "# Window size as a multiple of 320 x 240 (1 to 16); without it the window opens at 3, or\n";
+  t += "# as large as fits below that.\n";
+  t += std::string(s.scaleChosen ? "" : "# ") + "scale = " + std::to_string(s.scale) + "\n";
   t += "# 4:3 (the VGA monitor's shape) or square (square pixels).\n";
   t += std::string("aspect = ") + (s.aspect43 ? "4:3" : "square") + "\n";
   t += "# Scale by whole multiples only (yes or no).\n";
@@ -173,6 +178,8 @@ std::string formatSettings(const Settings& s) {
   t += "audio-buffer = " + std::to_string(s.audioBufferFrames) + "\n";
   t += "# The window's screen filter: none, scanlines or crt.\n";
   t += std::string("filter = ") + std::string(host::screenFilterName(s.filter)) + "\n";
+  t += "# How strong the filter is, in percent (0 to 100; the brightness is kept at every one).\n";
+  t += "filter-strength = " + std::to_string(s.filterStrength) + "\n";
   t += "# The 4:3 screenshot of F12 through the filter too (yes or no).\n";
   t += std::string("filter-screenshots = ") + (s.filterScreenshots ? "yes" : "no") + "\n";
   t += "# Key bindings, `bind = HOSTKEY PCKEY` (SDL's key names, then the script's names), over\n";

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/key_bindings.h"
+#include "host/key_table.h"
 
 namespace zx::host {
 namespace {

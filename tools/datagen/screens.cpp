@@ -156,39 +156,54 @@ Image helpPicture() {
   frame(img);
   Mask head(kW, kH);
   const std::string h = "Keyboard Controls";
-  const double scale = 0.8;
-  strokeText(head, (kW - strokeTextWidth(h, scale)) / 2.0, 28, h, scale, 1.2);
+  const double scale = 0.72;
+  strokeText(head, (kW - strokeTextWidth(h, scale)) / 2.0, 25, h, scale, 1.2);
   paintMask(img, head, pal::kTitle, 26, 50, 0.4, 1.0, 1, pal::kOutline, 2, pal::kNearBlack);
+  // Three columns: the key, the key of a keyboard without a keypad beside it (the window's
+  // default bindings), what it does.
   struct Line {
     const char* key;
+    const char* other;
     const char* what;
   };
   const Line lines[] = {
-      {"Mouse", "steer"},
-      {"Left button", "higher (smaller)"},
-      {"Right button", "lower (larger)"},
-      {"Both / middle", "fire the gun"},
-      {"Enter", "rockets"},
-      {"Space", "bomb"},
-      {"Keypad 1", "missile"},
-      {"= and -", "faster / slower"},
-      {"Keypad 2 4 6 8", "move (or arrows)"},
-      {"Keypad 5", "this help"},
-      {"Esc", "menu"},
+      {"Mouse", "", "steer"},
+      {"Left button", "", "higher"},
+      {"Right button", "", "lower"},
+      {"Both / middle", "", "fire gun"},
+      {"Enter", "", "rockets"},
+      {"Space", "", "bomb"},
+      {"Keypad 1", "Z", "missile"},
+      {"= and -", "", "fast/slow"},
+      {"Keypad 8 4 2 6", "W A S D", "move"},
+      {"Arrow keys", "", "move"},
+      {"Keypad 5", "F1", "this help"},
+      {"Esc", "", "menu"},
   };
-  int y = 54;
+  constexpr int kKeyX = 24, kOtherX = 148, kWhatX = 218;
+  auto dotsBetween = [](Mask& dots, int from, int to, int y) {
+    for (int x = from + 4; x < to - 2; x += 4) dots.set(x, y + 6);
+  };
+  int y = 47;
   for (const Line& l : lines) {
-    Mask k(kW, kH), wmask(kW, kH), dots(kW, kH);
-    bitmapText(k, 30, y, l.key, 1);
-    const int kw = bitmapTextWidth(l.key, 1);
-    for (int x = 30 + kw + 4; x < 146; x += 4) dots.set(x, y + 6);
-    bitmapText(wmask, 150, y, l.what, 1);
+    Mask k(kW, kH), other(kW, kH), wmask(kW, kH), dots(kW, kH);
+    bitmapText(k, kKeyX, y, l.key, 1);
+    const int keyEnd = kKeyX + bitmapTextWidth(l.key, 1);
+    if (*l.other) {
+      bitmapText(other, kOtherX, y, l.other, 1);
+      dotsBetween(dots, keyEnd, kOtherX, y);
+      dotsBetween(dots, kOtherX + bitmapTextWidth(l.other, 1), kWhatX, y);
+    } else {
+      dotsBetween(dots, keyEnd, kWhatX, y);
+    }
+    bitmapText(wmask, kWhatX, y, l.what, 1);
     paintFlat(img, k, pal::kYellowMark, 1, pal::kNearBlack);
+    paintFlat(img, other, pal::kYellowWhite, 1, pal::kNearBlack);
     paintFlat(img, dots, pal::kMenuText[6], 0, pal::kNearBlack);
     paintFlat(img, wmask, pal::kMenuText[12], 1, pal::kNearBlack);
     y += 10;
   }
-  centredBitmap(img, 166, "Press a key or click", 1, pal::kMenuText[8], pal::kNearBlack);
+  centredBitmap(img, 168, "Press a key or click", 1, pal::kMenuText[8], pal::kNearBlack);
   return img;
 }
 

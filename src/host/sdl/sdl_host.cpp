@@ -2,26 +2,28 @@
 #include "host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
 
 #include "host/hit_box_view.h"
-#include "host/key_bindings.h"
+#include "host/input/host_input.h"
+#include "host/key_table.h"
 #include "host/rewind_marker.h"
-#include "host/sdl/key_map.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
+#include "host/sdl/x11_icons.h"
 #include "host/window/display_presence.h"
-#include "host/window/gamepad.h"
-#include "host/window/input_policy.h"
+#include "host/window/picture_note.h"
 #include "host/window/player_screenshots.h"
 #include "host/window/present_stats.h"
 #include "host/window/quiet_stderr.h"
@@ -47,14 +49,15 @@ using platform::PumpKind;
 constexpr int kWaitEventMs = 250;
 // A paused game looks at the window's events this often (and at the signals that end it).
 constexpr int kPausedEventMs = 100;
-// A note in the window's title (a screenshot saved, the pointer released) shows this long.
+// A note in the window's title and over the picture (a screenshot saved, the pointer released)
+// shows this long.
 constexpr uint64_t kTitleNoteTicks = kPitHz * 3;
 constexpr const char* kTitle = "Zephraxon";
 // Pictures shown during waits and timed pauses, at most this many a second.
 constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
-// The stick steers for at most this long per pump, so a stall (a window being dragged) doesn't
-// fling the helicopter across the screen.
-constexpr uint64_t kMaxSteerTicks = kPitHz / 10;
+// The window's frame before the window manager has measured it.
+constexpr WindowFrame kFrameGuess{4, 32, 4, 4};
+static_assert(SDL_NUM_SCANCODES <= kHostKeyCount);
 
 PresentPath presentFromEnvironment(PresentPath configured) {
   const char* env = std::getenv("ZEPHRAXON_PRESENT");
@@ -68,14 +71,22 @@ PresentPath presentFromEnvironment(PresentPath configured) {
 class SdlHost final : public SdlHostBase {
  public:
   SdlHost(const WindowOptions& options, std::string dataDir)
-      : options_(options), dataDir_(std::move(dataDir)), bindings_(options.bindings) {}
+      : options_(options),
+        dataDir_(std::move(dataDir)),
+        input_({.windowCommands = true,
+                .stick = StickRule::WhilePointerHeld,
+                .mouseSensitivity = options.mouseSensitivity,
+                .bindings = options.bindings}) {
+    timing_.start(options.timingLogPath);
+  }
   ~SdlHost() override {
     presenter_.reset();
-    for (OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
+    for (const OpenPad& p : pads_) SDL_GameControllerClose(p.controller);
     if (window_) SDL_DestroyWindow(window_);
     SDL_Quit();
   }
 
+  // Opens the window and the audio device, in the steps below.
   bool open(std::string& error);
 
   uint64_t nowTicks() override { return clock_.now(); }
@@ -87,6 +98,27 @@ class SdlHost final : public SdlHostBase {
   void programEnds(platform::Machine& m, int code) override;
 
  private:
+  // How the window is to open: where, how large, fullscreen or not.
+  struct WindowPlan {
+    bool haveArea = false;  // the display's usable area is known
+    ScreenArea usable;
+    bool useLast = false;  // as it was when the game last ended
+    ViewRect lastRect;
+    bool fullscreen = false;
+    WindowPlacement placed;
+  };
+  // The steps of open().
+  bool startVideo(std::string& error);
+  WindowPlan planWindow();
+  WindowPlacement placeFor(const WindowPlan& plan, WindowFrame frame) const;
+  bool createWindow(const WindowPlan& plan, std::string& error);
+  bool choosePresenter(std::string& error);
+  // Once the window is shown the window manager has measured its frame: the window is fitted to
+  // the display again with that frame.
+  void fitMeasuredFrame(WindowPlan& plan);
+  void startControllers();
+  void startAudio();
+
   void start(platform::Machine& m);
   void setIcon();
   // Shows the screen; `always` false skips a picture identical to the one shown last.
@@ -97,7 +129,7 @@ class SdlHost final : public SdlHostBase {
   // While the window is in the background or minimised: the clock, the frames and the sound
   // stop until it is back (or the program is asked to end).
   void pauseWhileInactive(platform::Machine& m);
-  bool inactive() const { return !policy_.focused() || minimized_; }
+  bool inactive() const { return !input_.focused() || minimized_; }
   void handleEvents(platform::Machine& m, int waitMs);
   void handleEvent(platform::Machine& m, const SDL_Event& e);
   void handleKey(platform::Machine& m, const SDL_KeyboardEvent& e);
@@ -106,18 +138,19 @@ class SdlHost final : public SdlHostBase {
   void closePad(platform::Machine& m, SDL_JoystickID id);
   void handlePadButton(platform::Machine& m, const SDL_ControllerButtonEvent& e);
   void handlePadAxis(platform::Machine& m, const SDL_ControllerAxisEvent& e);
-  void deliverPadKeys(platform::Machine& m);
-  void steerWithPads(platform::Machine& m);
-  // The mouse driver's buttons: the mouse's and every controller's, together.
-  void updateButtons(platform::Machine& m);
+  bool isOpen(SDL_JoystickID id) const {
+    return std::any_of(pads_.begin(), pads_.end(), [id](const OpenPad& p) { return p.id == id; });
+  }
+  // Captures or releases the pointer as the input rules now want it.
   void updateCapture();
   void updateMotionScale();
   void toggleFullscreen();
   // Notes the window's size and place while it is not fullscreen.
   void rememberWindow();
   void takePlayerScreenshot(platform::Machine& m);
-  // Shows `note` after the game's name in the window's title for a moment; never in the picture.
-  void showTitleNote(const std::string& note);
+  // Shows `note` after the game's name in the window's title for a moment, and `shown` (the
+  // same, or shorter) over the presented picture, never in the game's screen.
+  void showTitleNote(const std::string& note, const std::string& shown);
   void expireTitleNote();
   ViewShape shape() const { return {options_.aspect43, options_.integerScaling}; }
 
@@ -127,10 +160,8 @@ class SdlHost final : public SdlHostBase {
   SDL_Window* window_ = nullptr;
   std::unique_ptr<Presenter> presenter_;
   SdlAudio audio_;
-  ScancodeKeyMap keys_;
-  KeyBindingTable bindings_;  // the player's keys, looked at before the key map
-  bool hitBoxes_ = false;     // F9: the boxes the game tests drawn over the picture
-  PointerMotion motion_;
+  HostInput input_;        // keys, pointer, buttons, controllers: the events go there
+  bool hitBoxes_ = false;  // F9: the boxes the game tests drawn over the picture
   PresentStats stats_;
   TimingLog timing_;
 
@@ -150,25 +181,35 @@ class SdlHost final : public SdlHostBase {
   bool started_ = false;
   uint64_t frameStart_ = 0;
 
-  InputPolicy policy_;  // which input is the host's and which the game's; pointer capture
   bool minimized_ = false;
-  bool captured_ = false;   // the capture as last applied to the window
-  uint16_t mouseBits_ = 0;  // the game's button bits from the mouse
+  bool captured_ = false;  // the capture as last applied to the window
 
   struct OpenPad {
     SDL_GameController* controller;
     SDL_JoystickID id;
-    Gamepad pad;
   };
-  std::vector<OpenPad> pads_;  // the controllers plugged in
-  std::vector<PadKeyEvent> padKeys_;
-  uint64_t lastSteer_ = 0;
+  std::vector<OpenPad> pads_;    // the controllers plugged in
   uint64_t titleNoteUntil_ = 0;  // 0: the plain title
+  std::string pictureNote_;      // the note over the picture while titleNoteUntil_ is set
   std::string statePath_;        // where the window is remembered
+  bool rememberWindow_ = true;   // false: what is there is not a file to write over
   WindowState windowed_;  // its last size and place out of fullscreen, and whether it is full
 };
 
 bool SdlHost::open(std::string& error) {
+  if (!startVideo(error)) return false;
+  WindowPlan plan = planWindow();
+  if (!createWindow(plan, error) || !choosePresenter(error)) return false;
+  SDL_StopTextInput();
+  SDL_ShowWindow(window_);
+  if (plan.haveArea && !plan.fullscreen) fitMeasuredFrame(plan);
+  updateMotionScale();
+  startControllers();
+  startAudio();
+  return true;
+}
+
+bool SdlHost::startVideo(std::string& error) {
   if (!hasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                   std::getenv("SDL_VIDEODRIVER"))) {
     error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
@@ -186,44 +227,65 @@ bool SdlHost::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
+  return true;
+}
+
+SdlHost::WindowPlan SdlHost::planWindow() {
+  WindowPlan plan;
   // The window fits the usable area of the display it opens on, frame included: the frame is
   // guessed now and measured once the window is shown.
   SDL_Rect bounds{};
-  const bool haveArea = SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
-  const ScreenArea usable{bounds.x, bounds.y, bounds.w, bounds.h};
-  constexpr WindowFrame kFrameGuess{4, 32, 4, 4};
+  plan.haveArea = SDL_GetDisplayUsableBounds(0, &bounds) == 0 && bounds.w > 0 && bounds.h > 0;
+  plan.usable = {bounds.x, bounds.y, bounds.w, bounds.h};
   // The window as it was when the game last ended, unless the command line says how to open it.
   statePath_ = windowStatePath(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"));
   WindowState last;
-  bool useLast = false;
   if (!options_.placementGiven) {
-    if (const std::optional<WindowState> loaded = loadWindowState(statePath_)) {
+    std::string problem;
+    if (const std::optional<WindowState> loaded = loadWindowState(statePath_, problem)) {
       last = *loaded;
-      useLast = true;
+      plan.useLast = true;
+    } else if (!problem.empty()) {
+      std::fprintf(stderr, "zephraxon: the remembered window state %s is ignored: %s\n",
+                   statePath_.c_str(), problem.c_str());
+      // What is not a regular file (a FIFO, a device) is left as it is, and not written either.
+      struct stat st {};
+      if (::stat(statePath_.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) rememberWindow_ = false;
     }
   }
-  const bool fullscreen = useLast ? last.fullscreen : options_.fullscreen;
-  const ViewRect lastRect{last.x, last.y, last.w, last.h};
-  auto place = [&](WindowFrame frame) {
-    if (useLast) return placeRemembered(options_.scale, lastRect, usable, frame);
-    return fitWindow(options_.scale, shape(), usable, frame);
-  };
-  WindowPlacement placed{options_.scale, {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0}};
-  windowSizeFor(options_.scale, shape(), placed.rect.w, placed.rect.h);
-  if (useLast) placed.rect = lastRect;
-  if (haveArea) placed = place(kFrameGuess);
-  windowed_ = {placed.rect.x, placed.rect.y, placed.rect.w, placed.rect.h, fullscreen};
+  plan.fullscreen = plan.useLast ? last.fullscreen : options_.fullscreen;
+  plan.lastRect = {last.x, last.y, last.w, last.h};
+  plan.placed = {options_.scale, {SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 0, 0}};
+  windowSizeFor(options_.scale, shape(), plan.placed.rect.w, plan.placed.rect.h);
+  if (plan.useLast) plan.placed.rect = plan.lastRect;
+  if (plan.haveArea) plan.placed = placeFor(plan, kFrameGuess);
+  const ViewRect& r = plan.placed.rect;
+  windowed_ = {r.x, r.y, r.w, r.h, plan.fullscreen};
+  return plan;
+}
+
+WindowPlacement SdlHost::placeFor(const WindowPlan& plan, WindowFrame frame) const {
+  if (plan.useLast) return placeRemembered(options_.scale, plan.lastRect, plan.usable, frame);
+  return fitWindow(options_.scale, shape(), plan.usable, frame, options_.scaleChosen);
+}
+
+bool SdlHost::createWindow(const WindowPlan& plan, std::string& error) {
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
-  if (fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  window_ =
-      SDL_CreateWindow(kTitle, placed.rect.x, placed.rect.y, placed.rect.w, placed.rect.h, flags);
+  if (plan.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  const ViewRect& r = plan.placed.rect;
+  window_ = SDL_CreateWindow(kTitle, r.x, r.y, r.w, r.h, flags);
   if (!window_) {
     error = SDL_GetError();
     return false;
   }
-  SDL_SetWindowMinimumSize(window_, 320, options_.aspect43 ? 240 : 200);
+  int minW = 0, minH = 0;
+  minimumWindowSize(shape(), minW, minH);
+  SDL_SetWindowMinimumSize(window_, minW, minH);
   setIcon();
+  return true;
+}
 
+bool SdlHost::choosePresenter(std::string& error) {
   // The renderer when it has a graphics processor behind it; else the window surface, which
   // costs a tenth of a software-rendered OpenGL present.
   const PresentPath path = presentFromEnvironment(options_.present);
@@ -240,38 +302,42 @@ bool SdlHost::open(std::string& error) {
     error = SDL_GetError();
     return false;
   }
-  presenter_->setFilter(options_.filter);
+  presenter_->setFilter(options_.filter, options_.filterStrength);
   stats_.setPath(presenter_->name());
-  SDL_StopTextInput();
-  SDL_ShowWindow(window_);
-  if (haveArea && !fullscreen) {
-    WindowFrame frame = kFrameGuess;
-    // No frame at all means the window manager has not said yet: the guess stands.
-    if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
-            0 ||
-        (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0))
-      frame = kFrameGuess;
-    const WindowPlacement measured = place(frame);
-    if (measured.rect.w != placed.rect.w || measured.rect.h != placed.rect.h)
-      SDL_SetWindowSize(window_, measured.rect.w, measured.rect.h);
-    if (measured.rect.x != placed.rect.x || measured.rect.y != placed.rect.y)
-      SDL_SetWindowPosition(window_, measured.rect.x, measured.rect.y);
-    placed = measured;
-    if (placed.scale < options_.scale)
-      std::fprintf(stderr,
-                   "zephraxon: a window of scale %d does not fit the screen (%d x %d usable); "
-                   "scale %d instead\n",
-                   options_.scale, usable.w, usable.h, placed.scale);
-    windowed_.x = placed.rect.x, windowed_.y = placed.rect.y;
-    windowed_.w = placed.rect.w, windowed_.h = placed.rect.h;
-  }
-  updateMotionScale();
+  return true;
+}
 
+void SdlHost::fitMeasuredFrame(WindowPlan& plan) {
+  WindowFrame frame = kFrameGuess;
+  // No frame at all means the window manager has not said yet: the guess stands.
+  if (SDL_GetWindowBordersSize(window_, &frame.top, &frame.left, &frame.bottom, &frame.right) !=
+          0 ||
+      (frame.top == 0 && frame.left == 0 && frame.bottom == 0 && frame.right == 0))
+    frame = kFrameGuess;
+  const WindowPlacement measured = placeFor(plan, frame);
+  if (measured.rect.w != plan.placed.rect.w || measured.rect.h != plan.placed.rect.h)
+    SDL_SetWindowSize(window_, measured.rect.w, measured.rect.h);
+  if (measured.rect.x != plan.placed.rect.x || measured.rect.y != plan.placed.rect.y)
+    SDL_SetWindowPosition(window_, measured.rect.x, measured.rect.y);
+  plan.placed = measured;
+  if (plan.placed.lowered)
+    std::fprintf(stderr,
+                 "zephraxon: a window of scale %d does not fit the screen (%d x %d usable); "
+                 "scale %d instead\n",
+                 options_.scale, plan.usable.w, plan.usable.h, plan.placed.scale);
+  windowed_.x = plan.placed.rect.x, windowed_.y = plan.placed.rect.y;
+  windowed_.w = plan.placed.rect.w, windowed_.h = plan.placed.rect.h;
+}
+
+void SdlHost::startControllers() {
   // Controllers plugged in now arrive as device-added events, like those plugged in later.
   // Without the subsystem the game just has no gamepad.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     std::fprintf(stderr, "zephraxon: no game controller support (%s)\n", SDL_GetError());
+}
 
+void SdlHost::startAudio() {
+  std::string why;
   bool audioOpen = false;
   {
     const QuietStderr quiet;  // only the game's own line about the sound device
@@ -285,7 +351,6 @@ bool SdlHost::open(std::string& error) {
   } else {
     outputs.wavFedByHost = true;
   }
-  return true;
 }
 
 void SdlHost::setIcon() {
@@ -297,6 +362,9 @@ void SdlHost::setIcon() {
   if (!surface) return;
   SDL_SetWindowIcon(window_, surface);
   SDL_FreeSurface(surface);
+  // SDL gives the window system the one size; on X11 the window gets them all.
+  setX11WindowIcons(
+      window_, iconListOf(loadWindowIcons(dataDir_, ZX_INSTALL_DATADIR, ZX_ICONS_FROM_DATADIR)));
 }
 
 void SdlHost::start(platform::Machine& m) {
@@ -337,7 +405,12 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
                      : static_cast<int>(((kIdlePresentTicks - sincePresent) * 1000 + kPitHz - 1) /
                                         kPitHz);
       }
-      handleEvents(m, waitMs);
+      if (waitMs > 0) {
+        const SdlAudio::QuietHold hold(audio_, m.speaker(), m.speakerTimeline(), clock_.now());
+        handleEvents(m, waitMs);
+      } else {
+        handleEvents(m, 0);
+      }
       break;
     }
     case PumpKind::Poll:
@@ -353,15 +426,18 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
   if (options_.pauseWhenInactive && inactive()) pauseWhileInactive(m);
 }
 
-void SdlHost::showTitleNote(const std::string& note) {
+void SdlHost::showTitleNote(const std::string& note, const std::string& shown) {
   SDL_SetWindowTitle(window_, (std::string(kTitle) + " - " + note).c_str());
   titleNoteUntil_ = std::max<uint64_t>(1, clock_.now() + kTitleNoteTicks);
+  pictureNote_ = shown;
+  windowChanged_ = true;  // shown at a wait too, where an unchanged screen is not sent again
 }
 
 void SdlHost::expireTitleNote() {
   if (titleNoteUntil_ == 0 || clock_.now() < titleNoteUntil_) return;
   SDL_SetWindowTitle(window_, kTitle);
   titleNoteUntil_ = 0;
+  windowChanged_ = true;
 }
 
 void SdlHost::pauseWhileInactive(platform::Machine& m) {
@@ -378,7 +454,7 @@ void SdlHost::pauseWhileInactive(platform::Machine& m) {
   clock_.leaveOut(static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now() - from)
           .count()));
-  lastSteer_ = clock_.now();
+  input_.restartSteering(clock_.now());
   audio_.setPaused(false);
 }
 
@@ -440,12 +516,15 @@ void SdlHost::present(platform::Machine& m, bool always) {
     }
   }
   const bool boxes = graphics && hitBoxes_ && m.hitBoxes().valid;
-  if (boxes || (graphics && m.rewinding())) {
+  const bool note = titleNoteUntil_ != 0 && !pictureNote_.empty();
+  if (boxes || note || (graphics && m.rewinding())) {
     // Over a copy of the picture only: video memory stays as the game left it.
-    withBoxes_.resize(platform::kVisibleBytes);
-    for (size_t n = 0; n < withBoxes_.size(); ++n) withBoxes_[n] = colours_[picture.indices[n]];
+    withBoxes_.resize(static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h));
+    for (size_t n = 0; n < withBoxes_.size(); ++n)
+      withBoxes_[n] = picture.indices ? picture.colours[picture.indices[n]] : picture.rgb[n];
     if (boxes) drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
-    if (m.rewinding()) drawRewindMarker(withBoxes_.data(), picture.w, picture.h);
+    if (note) drawNote(pictureNote_, withBoxes_.data(), picture.w, picture.h);
+    if (graphics && m.rewinding()) drawRewindMarker(withBoxes_.data(), picture.w, picture.h);
     picture = {picture.w, picture.h, withBoxes_.data(), nullptr, nullptr};
   }
   presenter_->present(picture, shape());
@@ -459,7 +538,7 @@ void SdlHost::handleEvents(platform::Machine& m, int waitMs) {
   SDL_Event e;
   if (waitMs > 0 && SDL_WaitEventTimeout(&e, waitMs)) handleEvent(m, e);
   while (SDL_PollEvent(&e)) handleEvent(m, e);
-  steerWithPads(m);
+  input_.steer(m, clock_.now());
 }
 
 void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
@@ -476,11 +555,7 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
       handleButton(m, e.button);
       break;
     case SDL_MOUSEMOTION:
-      if (captured_) {
-        int32_t dx = 0, dy = 0;
-        motion_.convert(e.motion.xrel, e.motion.yrel, dx, dy);
-        if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
-      }
+      input_.motion(m, e.motion.xrel, e.motion.yrel);
       break;
     case SDL_CONTROLLERDEVICEADDED:
       openPad(e.cdevice.which);
@@ -509,11 +584,11 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
           windowChanged_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          policy_.setFocused(false);
+          input_.setFocused(false);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          policy_.setFocused(true);
+          input_.setFocused(true);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
@@ -535,26 +610,17 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
 }
 
 void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
-  const int sc = e.keysym.scancode;
   const bool down = e.type == SDL_KEYDOWN;
   if (down && !e.repeat) timing_.key();
-  if (sc < 0 || sc >= ScancodeKeyMap::kScancodes) return;
-  HostKey which = HostKey::Other;
-  if (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER) which = HostKey::Enter;
-  if (sc == SDL_SCANCODE_F10) which = HostKey::F10;
-  if (sc == SDL_SCANCODE_F12) which = HostKey::F12;
-  if (sc == SDL_SCANCODE_F9) which = HostKey::F9;
-  if (sc == SDL_SCANCODE_F2) which = HostKey::F2;
-  if (sc == SDL_SCANCODE_F4) which = HostKey::F4;
-  const KeyDecision d = policy_.key(sc, which, down, (e.keysym.mod & KMOD_ALT) != 0,
-                                    (e.keysym.mod & KMOD_CTRL) != 0, e.repeat != 0);
-  switch (d.action) {
+  const KeyModifiers mods{(e.keysym.mod & KMOD_ALT) != 0, (e.keysym.mod & KMOD_CTRL) != 0};
+  switch (input_.key(m, e.keysym.scancode, down, mods, e.repeat != 0)) {
     case HostAction::ToggleFullscreen:
       toggleFullscreen();
       break;
     case HostAction::ReleasePointer:
       updateCapture();
-      if (policy_.flying()) showTitleNote("pointer released: click to capture");
+      if (input_.flying())
+        showTitleNote("pointer released: click to capture", "pointer released: click to capture");
       break;
     case HostAction::Screenshot:
       takePlayerScreenshot(m);
@@ -563,21 +629,15 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
       hitBoxes_ = !hitBoxes_;
       windowChanged_ = true;
       break;
-    case HostAction::QuickSave:
-      m.requestSave();  // at the end of the frame
-      showTitleNote("flight saved");
+    case HostAction::QuickSave:  // asked of the machine already, done at the end of the frame
+      showTitleNote("flight saved", "flight saved");
       break;
     case HostAction::QuickLoad:
-      m.requestLoad();
-      showTitleNote("saved flight loaded");
+      showTitleNote("saved flight loaded", "saved flight loaded");
       break;
     case HostAction::None:
       break;
   }
-  if (!d.toGame) return;
-  const platform::PcKey* key = bindings_.find(sc);
-  if (!key) key = keys_.find(sc);
-  if (key) m.keyboard().keyEvent(*key, down);
 }
 
 void SdlHost::handleButton(platform::Machine& m, const SDL_MouseButtonEvent& e) {
@@ -585,16 +645,8 @@ void SdlHost::handleButton(platform::Machine& m, const SDL_MouseButtonEvent& e) 
   if (e.button == SDL_BUTTON_LEFT) which = MouseButton::Left;
   if (e.button == SDL_BUTTON_MIDDLE) which = MouseButton::Middle;
   if (e.button == SDL_BUTTON_RIGHT) which = MouseButton::Right;
-  policy_.button(which, e.type == SDL_MOUSEBUTTONDOWN);
+  input_.mouseButton(m, which, e.type == SDL_MOUSEBUTTONDOWN);
   updateCapture();  // a click while flying with the pointer free captures it again
-  mouseBits_ = policy_.gameButtons();
-  updateButtons(m);
-}
-
-void SdlHost::updateButtons(platform::Machine& m) {
-  uint16_t bits = mouseBits_;
-  for (const OpenPad& p : pads_) bits = static_cast<uint16_t>(bits | p.pad.mouseButtons());
-  m.mouse().setButtons(bits);
 }
 
 void SdlHost::openPad(int deviceIndex) {
@@ -607,19 +659,16 @@ void SdlHost::openPad(int deviceIndex) {
       return;
     }
   }
-  pads_.push_back({c, id, Gamepad{}});
+  pads_.push_back({c, id});
 }
 
 void SdlHost::closePad(platform::Machine& m, SDL_JoystickID id) {
   const auto it =
       std::find_if(pads_.begin(), pads_.end(), [id](const OpenPad& p) { return p.id == id; });
   if (it == pads_.end()) return;
-  // Whatever it held is let go, so no key or button stays down.
-  it->pad.releaseAll(padKeys_);
   SDL_GameControllerClose(it->controller);
   pads_.erase(it);
-  deliverPadKeys(m);
-  updateButtons(m);
+  input_.padGone(m, id);
 }
 
 void SdlHost::handlePadButton(platform::Machine& m, const SDL_ControllerButtonEvent& e) {
@@ -629,61 +678,31 @@ void SdlHost::handlePadButton(platform::Machine& m, const SDL_ControllerButtonEv
                 SDL_CONTROLLER_BUTTON_LEFTSHOULDER == static_cast<int>(PadButton::LeftShoulder) &&
                 SDL_CONTROLLER_BUTTON_DPAD_RIGHT == static_cast<int>(PadButton::DpadRight) &&
                 SDL_CONTROLLER_BUTTON_DPAD_RIGHT + 1 == kPadDigitalButtons);
-  if (e.button >= kPadDigitalButtons) return;
-  for (OpenPad& p : pads_) {
-    if (p.id != e.which) continue;
-    p.pad.button(static_cast<PadButton>(e.button), e.state == SDL_PRESSED, m.waitingForInput(),
-                 padKeys_);
-  }
-  deliverPadKeys(m);
-  updateButtons(m);
+  if (e.button >= kPadDigitalButtons || !isOpen(e.which)) return;
+  input_.padButton(m, e.which, static_cast<PadButton>(e.button), e.state == SDL_PRESSED);
 }
 
 void SdlHost::handlePadAxis(platform::Machine& m, const SDL_ControllerAxisEvent& e) {
   static_assert(SDL_CONTROLLER_AXIS_LEFTX == static_cast<int>(PadAxis::LeftX) &&
                 SDL_CONTROLLER_AXIS_TRIGGERRIGHT == static_cast<int>(PadAxis::RightTrigger));
-  if (e.axis > SDL_CONTROLLER_AXIS_TRIGGERRIGHT) return;
-  for (OpenPad& p : pads_) {
-    if (p.id != e.which) continue;
-    p.pad.axis(static_cast<PadAxis>(e.axis), e.value, m.waitingForInput(), padKeys_);
-  }
-  deliverPadKeys(m);
-  updateButtons(m);
-}
-
-void SdlHost::deliverPadKeys(platform::Machine& m) {
-  for (const PadKeyEvent& k : padKeys_) m.keyboard().keyEvent(*k.key, k.pressed);
-  padKeys_.clear();
-}
-
-void SdlHost::steerWithPads(platform::Machine& m) {
-  const uint64_t now = clock_.now();
-  const uint64_t elapsed = std::min(now - lastSteer_, kMaxSteerTicks);
-  lastSteer_ = now;
-  // The stick steers like the mouse: only while the pointer is captured.
-  if (!captured_) return;
-  for (OpenPad& p : pads_) {
-    int32_t dx = 0, dy = 0;
-    p.pad.steer(elapsed, dx, dy);
-    if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
-  }
+  if (e.axis > SDL_CONTROLLER_AXIS_TRIGGERRIGHT || !isOpen(e.which)) return;
+  input_.padAxis(m, e.which, static_cast<PadAxis>(e.axis), e.value);
 }
 
 void SdlHost::setPointerCaptured(bool captured) {
-  policy_.setFlying(captured);
+  input_.setFlying(captured);
   updateCapture();
 }
 
 void SdlHost::updateCapture() {
-  const bool should = policy_.pointerCaptured();
+  const bool should = input_.wantsPointer();
   if (should == captured_) return;
   if (should && titleNoteUntil_ != 0) titleNoteUntil_ = 1;  // "click to capture" is done
   captured_ = should;
   SDL_SetRelativeMouseMode(should ? SDL_TRUE : SDL_FALSE);
   // Motion from before the change belongs to the free pointer.
   SDL_FlushEvent(SDL_MOUSEMOTION);
-  motion_.reset();
-  for (OpenPad& p : pads_) p.pad.stopSteering();
+  input_.pointerHeld(should);
 }
 
 void SdlHost::updateMotionScale() {
@@ -695,8 +714,8 @@ void SdlHost::updateMotionScale() {
   // The pointer reports motion in the window's own units (points on a HiDPI display).
   const double pointsPerPixelX = static_cast<double>(ww) / pw;
   const double pointsPerPixelY = static_cast<double>(wh) / ph;
-  motion_.setScale(r.w * pointsPerPixelX / platform::kScreenWidth,
-                   r.h * pointsPerPixelY / platform::kScreenHeight, options_.mouseSensitivity);
+  input_.setMotionScale(r.w * pointsPerPixelX / platform::kScreenWidth,
+                        r.h * pointsPerPixelY / platform::kScreenHeight);
 }
 
 void SdlHost::rememberWindow() {
@@ -725,16 +744,19 @@ void SdlHost::takePlayerScreenshot(platform::Machine& m) {
   std::vector<std::string> written;
   std::string error;
   const auto folder = screenshotFolder(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  const bool ok =
-      savePlayerScreenshot(m, folder, screenshotStem(), written, error,
-                           options_.filterScreenshots ? options_.filter : ScreenFilter::None);
+  const bool ok = savePlayerScreenshot(
+      m, folder, screenshotStem(), written, error,
+      options_.filterScreenshots ? options_.filter : ScreenFilter::None, options_.filterStrength);
   for (const std::string& path : written) std::printf("Screenshot: %s\n", path.c_str());
   std::fflush(stdout);
   if (!ok) std::fprintf(stderr, "zephraxon: screenshot not saved: %s\n", error.c_str());
+  // Over the picture only the file's name: the whole path is in the title and on standard output.
   if (!written.empty()) {
-    showTitleNote("screenshot saved: " + written.front());
+    showTitleNote(
+        "screenshot saved: " + written.front(),
+        "screenshot saved: " + std::filesystem::path(written.front()).filename().string());
   } else if (!ok) {
-    showTitleNote("screenshot not saved: " + error);
+    showTitleNote("screenshot not saved: " + error, "screenshot not saved: " + error);
   }
 }
 
@@ -761,7 +783,8 @@ void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
   windowed_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
                          SDL_WINDOW_FULLSCREEN_DESKTOP;
   std::string error;
-  if (windowed_.w > 0 && windowed_.h > 0 && !saveWindowState(statePath_, windowed_, error))
+  if (rememberWindow_ && windowed_.w > 0 && windowed_.h > 0 &&
+      !saveWindowState(statePath_, windowed_, error))
     std::fprintf(stderr, "zephraxon: the window's size and place are not remembered: %s\n",
                  error.c_str());
 }

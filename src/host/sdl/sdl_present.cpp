@@ -17,7 +17,9 @@ class SurfacePresenter final : public Presenter {
  public:
   explicit SurfacePresenter(SDL_Window* window) : window_(window) {}
   const char* name() const override { return "window surface"; }
-  void setFilter(ScreenFilter f) override { scaler_.setFilter(f); }
+  void setFilter(ScreenFilter f, int strengthPercent) override {
+    scaler_.setFilter(f, strengthPercent);
+  }
 
   void outputSize(int& w, int& h) override {
     SDL_Surface* s = SDL_GetWindowSurface(window_);
@@ -118,9 +120,9 @@ class RendererPresenter final : public Presenter {
     SDL_DestroyRenderer(renderer_);
   }
   const char* name() const override { return "SDL renderer"; }
-  void setFilter(ScreenFilter f) override {
+  void setFilter(ScreenFilter f, int strengthPercent) override {
     filter_ = f;
-    scaler_.setFilter(f);
+    scaler_.setFilter(f, strengthPercent);
   }
 
   void outputSize(int& w, int& h) override {

@@ -35,8 +35,8 @@ class Presenter {
   virtual const char* name() const = 0;
   // Shows the picture as `shape` says.
   virtual void present(const ScreenPicture& picture, ViewShape shape) = 0;
-  // The screen filter of the pictures shown from now on.
-  virtual void setFilter(ScreenFilter f) = 0;
+  // The screen filter (and its strength in percent) of the pictures shown from now on.
+  virtual void setFilter(ScreenFilter f, int strengthPercent) = 0;
   // The window's size in pixels (the drawable, on a HiDPI display larger than its size in points).
   virtual void outputSize(int& w, int& h) = 0;
 };

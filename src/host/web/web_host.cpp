@@ -7,14 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "host/key_bindings.h"
+#include "host/input/host_input.h"
+#include "host/key_table.h"
 #include "host/rewind_marker.h"
-#include "host/web/dom_key_map.h"
 #include "host/web/page.h"
 #include "host/web/web_host.h"
-#include "host/window/gamepad.h"
-#include "host/window/input_policy.h"
-#include "host/window/view_geometry.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
 #include "platform/screen_render.h"
@@ -27,16 +24,21 @@ using platform::kPitHz;
 using platform::PumpKind;
 using platform::SpeakerRenderer;
 
-// While the program waits for typed input each pump gives the browser this long.
+// While the program waits for typed input each pump gives the browser this long while the
+// speaker may still be heard; once it is quiet a wait sleeps until an event (or this long).
 constexpr uint32_t kWaitSleepMs = 10;
+constexpr uint32_t kQuietWaitMs = 1000;
+// The sound made after the speaker's last change that a quiet wait still feeds (its band-limited
+// tail, the audio lead), in timer ticks.
+constexpr uint64_t kQuietAfterTicks = kPitHz / 5;
+// A paused game looks at the page's events this often at least.
+constexpr uint32_t kPausedWaitMs = 1000;
 // The longest the program runs without handing control to the browser.
 constexpr double kYieldIntervalMs = 8.0;
 // The longest single sleep: the sound is made between two of them.
 constexpr uint32_t kSleepSliceMs = 10;
 // Pictures shown during waits and timed pauses, at most this many a second.
 constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
-// The stick steers for at most this long per pump.
-constexpr uint64_t kMaxSteerTicks = kPitHz / 10;
 // The most sound made in one go (after the tab was in the background, say).
 constexpr uint64_t kMaxSamplesPerFeed = SpeakerRenderer::kSampleRate / 4;
 constexpr int kEventCapacity = 64;
@@ -71,9 +73,15 @@ uint32_t abgr(uint32_t rgb) {
 class WebHost final : public WebHostBase {
  public:
   // The keys as the window has them without a settings file: the default bindings over the PC
-  // keys in their places.
+  // keys in their places. The page keeps no key for commands of its own (its script handles
+  // Alt+Enter) and steers with a stick while flying even without the pointer lock.
   explicit WebHost(const WebOptions& options)
-      : options_(options), originMs_(page::nowMs()), keys_(boundDomKeys(KeyBindingTable{})) {
+      : options_(options),
+        originMs_(page::nowMs()),
+        input_({.windowCommands = false,
+                .stick = StickRule::WhileFlying,
+                .mouseSensitivity = options.mouseSensitivity,
+                .bindings = {}}) {
     std::string codes;
     for (const DomKey& k : domKeys()) {
       if (!codes.empty()) codes += ',';
@@ -96,20 +104,26 @@ class WebHost final : public WebHostBase {
 
  private:
   void start(platform::Machine& m);
-  void present(platform::Machine& m);
+  // Shows the screen; unless `always` (a frame of the game loop, new every time), only when it
+  // differs from the picture shown last.
+  void present(platform::Machine& m, bool always);
   void sleepMs(uint32_t ms);
+  // Sleeps until the page has an event or `ms` have passed.
+  void waitForEvents(uint32_t ms);
+  // The speaker is off and all it played has been made into sound: nothing to feed.
+  bool quiet(platform::Machine& m);
+  void waitPump(platform::Machine& m);
+  // The page was hidden or lost the focus: the clock, the frames and the sound stop until the
+  // player plays on (the page's click); the time paused is left out of the clock.
+  void pauseUntilPlayOn(platform::Machine& m);
   void yieldIfDue();
   void feedAudio();
   void handleEvents(platform::Machine& m);
   void handleEvent(platform::Machine& m, const int32_t* e);
   void handleButton(platform::Machine& m, int button, bool down);
-  void updateButtons(platform::Machine& m);
-  void deliverPadKeys(platform::Machine& m);
-  void steerWithPads(platform::Machine& m);
 
   WebOptions options_;
   double originMs_;
-  std::vector<const platform::PcKey*> keys_;  // the PC key of each of domKeys()
   double lastYieldMs_ = 0.0;
   uint64_t lastTicks_ = 0;
   bool started_ = false;
@@ -119,26 +133,26 @@ class WebHost final : public WebHostBase {
   std::array<uint32_t, 256> colours_{};
   std::vector<uint32_t> picture_ =
       std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
+  std::vector<uint32_t> shown_;  // the picture shown last, as handed to the page
+  int shownWidth_ = 0;
+
+  bool paused_ = false;
+  double pauseFromMs_ = 0.0;
+  double pausedMs_ = 0.0;  // the time paused so far, left out of the clock
 
   std::unique_ptr<SpeakerRenderer> renderer_;
   std::vector<int16_t> samples_;
 
-  PointerMotion motion_;
   // The window's rules for the game's buttons and the click that captures the pointer again. The
   // page's pointer lock comes later than asked for (and only after a click): until it does, the
   // pointer counts as let go.
-  InputPolicy policy_;
-  bool locked_ = false;  // the page holds the pointer lock
-  uint16_t mouseBits_ = 0;
-
-  std::array<Gamepad, kPads> pads_{};
-  std::vector<PadKeyEvent> padKeys_;
-  uint64_t lastSteer_ = 0;
+  HostInput input_;
   std::array<int32_t, kEventCapacity * page::kEventInts> events_{};
 };
 
 uint64_t WebHost::nowTicks() {
-  const double ms = page::nowMs() - originMs_;
+  // While paused the clock stands at the pause's start.
+  const double ms = (paused_ ? pauseFromMs_ : page::nowMs()) - originMs_ - pausedMs_;
   const uint64_t ticks =
       ms <= 0.0 ? 0 : static_cast<uint64_t>(ms * static_cast<double>(kPitHz) / 1000.0);
   lastTicks_ = std::max(lastTicks_, ticks);  // never backwards
@@ -148,6 +162,38 @@ uint64_t WebHost::nowTicks() {
 void WebHost::sleepMs(uint32_t ms) {
   page::sleepMs(ms);
   lastYieldMs_ = page::nowMs();
+}
+
+void WebHost::waitForEvents(uint32_t ms) {
+  page::waitForEvents(ms);
+  lastYieldMs_ = page::nowMs();
+}
+
+bool WebHost::quiet(platform::Machine& m) {
+  if (m.speaker().gateOn() || !renderer_) return false;
+  const uint64_t soundsUntil = m.speakerTimeline().soundsUntil(SpeakerRenderer::kBellTicks);
+  return nowTicks() >= soundsUntil + renderer_->delayTicks() + kQuietAfterTicks;
+}
+
+void WebHost::waitPump(platform::Machine& m) {
+  const uint64_t sincePresent = nowTicks() - lastPresent_;
+  const bool due = sincePresent >= kIdlePresentTicks;
+  if (due) present(m, false);
+  feedAudio();
+  uint32_t ms = quiet(m) ? kQuietWaitMs : kWaitSleepMs;
+  // A picture held back by the rate of idle presents wakes the wait when it is due.
+  if (!due)
+    ms = std::min<uint32_t>(
+        ms,
+        static_cast<uint32_t>(((kIdlePresentTicks - sincePresent) * 1000 + kPitHz - 1) / kPitHz));
+  waitForEvents(ms);
+}
+
+void WebHost::pauseUntilPlayOn(platform::Machine& m) {
+  while (paused_ && !m.closeRequested()) {
+    waitForEvents(kPausedWaitMs);
+    handleEvents(m);
+  }
 }
 
 void WebHost::yieldIfDue() {
@@ -171,7 +217,7 @@ void WebHost::start(platform::Machine& m) {
   renderer_->setDelayTicks(static_cast<uint64_t>(options_.audioLeadMs) * kPitHz / 1000);
   renderer_->setVolume(options_.volume);
   frameStart_ = nowTicks();
-  lastSteer_ = frameStart_;
+  input_.restartSteering(frameStart_);
 }
 
 void WebHost::feedAudio() {
@@ -189,7 +235,7 @@ void WebHost::pump(platform::Machine& m, PumpKind kind) {
   switch (kind) {
     case PumpKind::Frame:
     case PumpKind::Rewind: {
-      present(m);
+      present(m, true);
       if (kind == PumpKind::Frame) outputs.framePresented(m);
       feedAudio();
       const uint64_t now = nowTicks();
@@ -202,16 +248,14 @@ void WebHost::pump(platform::Machine& m, PumpKind kind) {
       break;
     }
     case PumpKind::Retrace:
-      present(m);
+      present(m, false);
       yieldIfDue();
       break;
     case PumpKind::Wait:
-      if (nowTicks() - lastPresent_ >= kIdlePresentTicks) present(m);
-      feedAudio();
-      sleepMs(kWaitSleepMs);
+      waitPump(m);
       break;
     case PumpKind::Delay:
-      if (nowTicks() - lastPresent_ >= kIdlePresentTicks) present(m);
+      if (nowTicks() - lastPresent_ >= kIdlePresentTicks) present(m, false);
       feedAudio();
       yieldIfDue();
       break;
@@ -220,10 +264,13 @@ void WebHost::pump(platform::Machine& m, PumpKind kind) {
       break;
   }
   handleEvents(m);
+  if (paused_) pauseUntilPlayOn(m);
 }
 
-void WebHost::present(platform::Machine& m) {
+void WebHost::present(platform::Machine& m, bool always) {
   lastPresent_ = nowTicks();
+  int w = platform::kTextPixelWidth;
+  int h = platform::kTextPixelHeight;
   if (m.graph().inGraphicsMode()) {
     for (size_t n = 0; n < colours_.size(); ++n)
       colours_[n] = abgr(m.dac().rgb888(static_cast<uint8_t>(n)));
@@ -235,16 +282,24 @@ void WebHost::present(platform::Machine& m) {
       drawRewindMarker(picture_.data(), platform::kScreenWidth, platform::kScreenHeight);
       for (size_t n = 0; n < platform::kVisibleBytes; ++n) picture_[n] |= 0xFF000000u;
     }
-    page::present(reinterpret_cast<const uint8_t*>(picture_.data()), platform::kScreenWidth,
-                  platform::kScreenHeight);
-    return;
+    w = platform::kScreenWidth;
+    h = platform::kScreenHeight;
+  } else {
+    platform::renderText(
+        m.text(), std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
+                      picture_.data(), picture_.size()));
+    for (uint32_t& p : picture_) p = abgr(p);
   }
-  platform::renderText(m.text(),
-                       std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
-                           picture_.data(), picture_.size()));
-  for (uint32_t& p : picture_) p = abgr(p);
-  page::present(reinterpret_cast<const uint8_t*>(picture_.data()), platform::kTextPixelWidth,
-                platform::kTextPixelHeight);
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (always) {
+    shownWidth_ = 0;  // nothing kept to compare with
+  } else {
+    if (shownWidth_ == w && std::equal(picture_.begin(), picture_.begin() + count, shown_.begin()))
+      return;
+    shown_.assign(picture_.begin(), picture_.begin() + count);
+    shownWidth_ = w;
+  }
+  page::present(reinterpret_cast<const uint8_t*>(picture_.data()), w, h);
 }
 
 void WebHost::handleEvents(platform::Machine& m) {
@@ -254,77 +309,61 @@ void WebHost::handleEvents(platform::Machine& m) {
       handleEvent(m, events_.data() + static_cast<size_t>(n) * page::kEventInts);
     if (count < kEventCapacity) break;
   }
-  steerWithPads(m);
+  input_.steer(m, nowTicks());
 }
 
 void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
+  const auto keys = domKeys();
   switch (static_cast<page::EventKind>(e[0])) {
     case page::EventKind::Key:
-      if (e[1] >= 0 && static_cast<size_t>(e[1]) < keys_.size() &&
-          keys_[static_cast<size_t>(e[1])]) {
-        const platform::PcKey& key = *keys_[static_cast<size_t>(e[1])];
-        // F2 and F4 are the quick save and load, as in the window: not the game's.
-        if (key.name == "F2" || key.name == "F4") {
-          if (e[2] != 0 && e[3] == 0 && key.name == "F2") m.requestSave();
-          if (e[2] != 0 && e[3] == 0 && key.name == "F4") m.requestLoad();
-          break;
-        }
-        m.keyboard().keyEvent(key, e[2] != 0);
-      }
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < keys.size())
+        input_.key(m, keys[static_cast<size_t>(e[1])].hostKey, e[2] != 0, {}, e[3] != 0);
       break;
     case page::EventKind::Motion:
-      if (locked_) {
-        int32_t dx = 0, dy = 0;
-        motion_.convert(e[1] / 256.0, e[2] / 256.0, dx, dy);
-        if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
-      }
+      input_.motion(m, e[1] / 256.0, e[2] / 256.0);
       break;
     case page::EventKind::Button:
       handleButton(m, e[1], e[2] != 0);
       break;
     case page::EventKind::View:
       if (e[1] > 0 && e[2] > 0)
-        motion_.setScale(e[1] / 256.0 / platform::kScreenWidth,
-                         e[2] / 256.0 / platform::kScreenHeight, options_.mouseSensitivity);
+        input_.setMotionScale(e[1] / 256.0 / platform::kScreenWidth,
+                              e[2] / 256.0 / platform::kScreenHeight);
       break;
     case page::EventKind::PointerLock:
-      locked_ = e[1] != 0;
       // Let go while flying (Esc, the browser's own key for it): a click captures again.
-      if (!locked_) policy_.releasePointer();
-      motion_.reset();
-      for (Gamepad& p : pads_) p.stopSteering();
+      input_.pointerHeld(e[1] != 0);
       break;
     case page::EventKind::Focus:
       // The page went to the background: the pointer is let go (the browser ends the lock), a
       // click captures it again.
-      policy_.setFocused(e[1] != 0);
+      input_.setFocused(e[1] != 0);
       break;
     case page::EventKind::PadButton:
       if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads && e[2] >= 0 &&
           static_cast<size_t>(e[2]) < kStandardButtons.size() &&
-          kStandardButtons[static_cast<size_t>(e[2])] >= 0) {
-        pads_[static_cast<size_t>(e[1])].button(
-            static_cast<PadButton>(kStandardButtons[static_cast<size_t>(e[2])]), e[3] != 0,
-            m.waitingForInput(), padKeys_);
-        deliverPadKeys(m);
-        updateButtons(m);
-      }
+          kStandardButtons[static_cast<size_t>(e[2])] >= 0)
+        input_.padButton(m, e[1],
+                         static_cast<PadButton>(kStandardButtons[static_cast<size_t>(e[2])]),
+                         e[3] != 0);
       break;
     case page::EventKind::PadAxis:
-      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads && e[2] >= 0 && e[2] <= 5) {
-        pads_[static_cast<size_t>(e[1])].axis(static_cast<PadAxis>(e[2]),
-                                              static_cast<int16_t>(std::clamp(e[3], -32768, 32767)),
-                                              m.waitingForInput(), padKeys_);
-        deliverPadKeys(m);
-        updateButtons(m);
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads && e[2] >= 0 && e[2] <= 5)
+        input_.padAxis(m, e[1], static_cast<PadAxis>(e[2]),
+                       static_cast<int16_t>(std::clamp(e[3], -32768, 32767)));
+      break;
+    case page::EventKind::Pause:
+      if (e[1] != 0 && !paused_) {
+        pauseFromMs_ = page::nowMs();
+        feedAudio();
+        paused_ = true;
+      } else if (e[1] == 0 && paused_) {
+        paused_ = false;
+        pausedMs_ += page::nowMs() - pauseFromMs_;
       }
       break;
     case page::EventKind::PadGone:
-      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads) {
-        pads_[static_cast<size_t>(e[1])].releaseAll(padKeys_);
-        deliverPadKeys(m);
-        updateButtons(m);
-      }
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads) input_.padGone(m, e[1]);
       break;
   }
 }
@@ -334,40 +373,12 @@ void WebHost::handleButton(platform::Machine& m, int button, bool down) {
   constexpr std::array<MouseButton, 3> kButtons = {MouseButton::Left, MouseButton::Middle,
                                                    MouseButton::Right};
   if (button < 0 || static_cast<size_t>(button) >= kButtons.size()) return;
-  // While flying without the lock, a click is the one that captures the pointer (the page asks
-  // for the lock on it), not a press of the game's.
-  if (down && !locked_) policy_.releasePointer();
-  policy_.button(kButtons[static_cast<size_t>(button)], down);
-  mouseBits_ = policy_.gameButtons();
-  updateButtons(m);
-}
-
-void WebHost::updateButtons(platform::Machine& m) {
-  uint16_t bits = mouseBits_;
-  for (const Gamepad& p : pads_) bits = static_cast<uint16_t>(bits | p.mouseButtons());
-  m.mouse().setButtons(bits);
-}
-
-void WebHost::deliverPadKeys(platform::Machine& m) {
-  for (const PadKeyEvent& k : padKeys_) m.keyboard().keyEvent(*k.key, k.pressed);
-  padKeys_.clear();
-}
-
-void WebHost::steerWithPads(platform::Machine& m) {
-  const uint64_t now = nowTicks();
-  const uint64_t elapsed = std::min(now - lastSteer_, kMaxSteerTicks);
-  lastSteer_ = now;
-  if (!locked_ && !policy_.flying()) return;
-  for (Gamepad& p : pads_) {
-    int32_t dx = 0, dy = 0;
-    p.steer(elapsed, dx, dy);
-    if (dx != 0 || dy != 0) m.mouse().move(dx, dy);
-  }
+  input_.mouseButton(m, kButtons[static_cast<size_t>(button)], down);
 }
 
 void WebHost::setPointerCaptured(bool captured) {
   // The page asks for the lock at once and again at every click while the program flies.
-  policy_.setFlying(captured);
+  input_.setFlying(captured);
   page::setCapture(captured);
 }
 

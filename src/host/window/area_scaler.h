@@ -33,7 +33,7 @@ class AreaScaler {
   // Prepares the tables for srcW x srcH to dstW x dstH (all at least 1). Cheap to call again with
   // the same sizes.
   void configure(int srcW, int srcH, int dstW, int dstH) {
-    filter_.configure(filterWanted_, srcH, dstW, dstH);
+    filter_.configure(filterWanted_, strengthWanted_, srcH, dstW, dstH);
     if (srcW == srcW_ && srcH == srcH_ && dstW == dstW_ && dstH == dstH_) return;
     srcW_ = srcW;
     srcH_ = srcH;
@@ -55,8 +55,12 @@ class AreaScaler {
     source_.assign(static_cast<size_t>(srcW), 0);
   }
 
-  // The screen filter of the pictures scaled from the next configure() on.
-  void setFilter(ScreenFilter f) { filterWanted_ = f; }
+  // The screen filter (and its strength in percent) of the pictures scaled from the next
+  // configure() on.
+  void setFilter(ScreenFilter f, int strengthPercent = kDefaultFilterStrength) {
+    filterWanted_ = f;
+    strengthWanted_ = strengthPercent;
+  }
 
   int dstWidth() const { return dstW_; }
   int dstHeight() const { return dstH_; }
@@ -71,8 +75,8 @@ class AreaScaler {
   void scale(const uint8_t* indices, const uint32_t* colours, uint32_t* dst, ptrdiff_t dstPitch) {
     scaleRows(
         [&](int row) {
-          const uint8_t* in = indices + static_cast<ptrdiff_t>(row) * srcW_;
-          uint32_t* out = source_.data();
+          const uint8_t* __restrict in = indices + static_cast<ptrdiff_t>(row) * srcW_;
+          uint32_t* __restrict out = source_.data();
           for (int x = 0; x < srcW_; ++x) out[x] = colours[in[x]];
           return static_cast<const uint32_t*>(out);
         },
@@ -161,7 +165,9 @@ class AreaScaler {
       filter_.finishRepeated(in, srcW_, repeat_, out, index);
       return out;
     }
-    if (repeat_ > 0) {  // a whole multiple across: each pixel stored repeat_ times, 4 at a time
+    if (repeat_ == 3) {
+      tripleRow(in, out, srcW_);
+    } else if (repeat_ > 0) {  // a whole multiple across: each pixel stored repeat_ times
       for (int x = 0; x < srcW_; ++x) fill(out + x * repeat_, in[x], repeat_);
     } else if (gather_) {
       const int* columns = columnIndex_.data();
@@ -185,6 +191,22 @@ class AreaScaler {
 #else
     for (int k = 0; k < n; ++k) out[k] = v;
 #endif
+  }
+
+  // Each of n pixels three times (the default window's 3x across): four pixels make three
+  // whole stores, with no store overlapping another.
+  static void tripleRow(const uint32_t* in, uint32_t* out, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= n; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      uint32_t* o = out + 3 * x;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi32(v, 0x40));      // 0 0 0 1
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4), _mm_shuffle_epi32(v, 0xA5));  // 1 1 2 2
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_shuffle_epi32(v, 0xFE));  // 2 3 3 3
+    }
+#endif
+    for (; x < n; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = in[x];
   }
 
   // Copies a row with stores that bypass the cache: the window's pixels are read next by the
@@ -211,11 +233,10 @@ class AreaScaler {
     const __m128i wa = _mm_set1_epi16(static_cast<short>(256 - w));
     // Each channel in 16 bits: a * (256 - w) + b * w is at most 255 * 256, so nothing overflows.
     const __m128i ws = _mm_set1_epi16(static_cast<short>(shade));
-    // The shade multiplies a channel of at most 255 by at most 256: within 16 unsigned bits.
     auto mix = [&](__m128i pa, __m128i pb) {
       const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(pa, wa), _mm_mullo_epi16(pb, wb));
       const __m128i mixed = _mm_srli_epi16(sum, 8);
-      return shade == 256 ? mixed : _mm_srli_epi16(_mm_mullo_epi16(mixed, ws), 8);
+      return shade == 256 ? mixed : ScreenFilterPlan::shadeLanes(mixed, ws);
     };
     for (; x < n && (reinterpret_cast<uintptr_t>(out + x) & 15u) != 0; ++x)
       out[x] = shaded(blend(a[x], b[x], w), shade);
@@ -230,7 +251,7 @@ class AreaScaler {
     for (; x < n; ++x) out[x] = shaded(blend(a[x], b[x], w), shade);
   }
 
-  // Each channel of a row times shade / 256, rounded down (as blend() with black would give it).
+  // Each channel of a row times shade / 256, as ScreenFilterPlan::shade() gives it.
   static void shadeRow(const uint32_t* in, uint32_t* out, int n, uint32_t shade) {
     int x = 0;
 #if defined(__SSE2__)
@@ -240,8 +261,8 @@ class AreaScaler {
       out[x] = ScreenFilterPlan::shade(in[x], shade);
     for (; x + 4 <= n; x += 4) {
       const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
-      const __m128i lo = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(v, zero), ws), 8);
-      const __m128i hi = _mm_srli_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(v, zero), ws), 8);
+      const __m128i lo = ScreenFilterPlan::shadeLanes(_mm_unpacklo_epi8(v, zero), ws);
+      const __m128i hi = ScreenFilterPlan::shadeLanes(_mm_unpackhi_epi8(v, zero), ws);
       _mm_stream_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
 #endif
@@ -260,6 +281,7 @@ class AreaScaler {
   std::vector<uint32_t> rowA_, rowB_;
   std::vector<uint32_t> source_;  // one source row converted from indices
   ScreenFilter filterWanted_ = ScreenFilter::None;
+  int strengthWanted_ = kDefaultFilterStrength;
   ScreenFilterPlan filter_;
   int cachedA_ = -1, cachedB_ = -1;
 };

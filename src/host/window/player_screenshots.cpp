@@ -38,7 +38,7 @@ std::string screenshotStem() {
 
 bool savePlayerScreenshot(const platform::Machine& m, const fs::path& folder,
                           const std::string& stem, std::vector<std::string>& written,
-                          std::string& error, ScreenFilter shapedFilter) {
+                          std::string& error, ScreenFilter shapedFilter, int strengthPercent) {
   if (folder.empty()) {
     error = "no folder for screenshots (neither XDG_DATA_HOME nor HOME is set)";
     return false;
@@ -65,7 +65,7 @@ bool savePlayerScreenshot(const platform::Machine& m, const fs::path& folder,
   int sw = 0, sh = 0;
   fourByThreeSize(w, h, sw, sh);
   AreaScaler scaler;
-  scaler.setFilter(shapedFilter);
+  scaler.setFilter(shapedFilter, strengthPercent);
   scaler.configure(w, h, sw, sh);
   std::vector<uint32_t> scaled(static_cast<size_t>(sw) * static_cast<size_t>(sh));
   scaler.scale(shot.pixels.data(), scaled.data(), sw);

@@ -26,10 +26,12 @@ void fourByThreeSize(int w, int h, int& outW, int& outH);
 // Writes "zephraxon-<stem>.png" (the screen) and "zephraxon-<stem>-4x3.png" into `folder`
 // (made if missing), with "-2", "-3", ... after the stem when a file of that name exists.
 // `written` gets the paths of the files made; false with a message when something failed. The
-// 4:3 picture goes through `shapedFilter` (the screen at its own size never does).
+// 4:3 picture goes through `shapedFilter` at `strengthPercent` (the screen at its own size never
+// does).
 bool savePlayerScreenshot(const platform::Machine& m, const std::filesystem::path& folder,
                           const std::string& stem, std::vector<std::string>& written,
-                          std::string& error, ScreenFilter shapedFilter = ScreenFilter::None);
+                          std::string& error, ScreenFilter shapedFilter = ScreenFilter::None,
+                          int strengthPercent = kDefaultFilterStrength);
 
 // A stem from the local time: "YYYYMMDD-HHMMSS".
 std::string screenshotStem();

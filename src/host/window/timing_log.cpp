@@ -1,15 +1,14 @@
 #include "host/window/timing_log.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <ctime>
 
 #include "platform/output_file.h"
 
 namespace zx::host {
 
-TimingLog::TimingLog() {
-  if (const char* path = std::getenv("ZEPHRAXON_TIMING_LOG")) path_ = path;
+void TimingLog::start(const std::string& path) {
+  path_ = path;
   if (enabled()) entries_.reserve(1 << 16);
 }
 

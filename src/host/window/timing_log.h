@@ -9,7 +9,8 @@
 //   pace NS LATE_NS   the frame clock's sleep to the next frame ended at NS, LATE_NS after its tick
 //   sleep NS LATE_NS  the same for any other sleep (the program's timed waits)
 //
-// Without the variable nothing is kept.
+// Without the variable nothing is kept. The shell reads the variable and checks the file as every
+// output (it may not be a data file, the settings file or another output of the run).
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@ namespace zx::host {
 
 class TimingLog {
  public:
-  TimingLog();
+  // Starts keeping the moments, to be written into `path` (absolute) at the end; "" keeps none.
+  void start(const std::string& path);
   bool enabled() const { return !path_.empty(); }
 
   static uint64_t monotonicNs();

@@ -1,4 +1,4 @@
-// Where the screen goes in the window and how pointer motion maps onto it. Pure arithmetic, no
+// Where the screen goes in the window. Pure arithmetic, no
 // window system: the window host and its tests share it.
 #pragma once
 
@@ -30,25 +30,5 @@ ViewRect placeScreen(int srcW, int srcH, int winW, int winH, ViewShape shape);
 // The window size (in pixels) for a given multiple of the 4:3 picture of the 320 x 200 screen:
 // scale 3 gives 960 x 720, or 960 x 600 with square pixels.
 void windowSizeForScale(int scale, bool aspect43, int& w, int& h);
-
-// Pointer motion in window pixels turned into the mouse driver's units: one pixel of the
-// 320 x 200 screen is 4 units horizontally and 2 vertically, times the sensitivity. The motion is
-// linear (no acceleration); the fractions that don't make a whole unit are carried into the next
-// motion, so slow movements add up exactly.
-class PointerMotion {
- public:
-  // `pixelsPerScreenX/Y`: window pixels (as the pointer reports them) per screen pixel.
-  void setScale(double pixelsPerScreenX, double pixelsPerScreenY, double sensitivity);
-  // Converts one motion; dx and dy come out in whole driver units.
-  void convert(double windowDx, double windowDy, int32_t& dx, int32_t& dy);
-  // Drops the carried fractions (when the pointer is captured afresh).
-  void reset() { carryX_ = carryY_ = 0.0; }
-
- private:
-  double unitsPerPixelX_ = 4.0 / 3.0;
-  double unitsPerPixelY_ = 2.0 / 3.6;
-  double carryX_ = 0.0;
-  double carryY_ = 0.0;
-};
 
 }  // namespace zx::host

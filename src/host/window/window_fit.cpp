@@ -5,25 +5,41 @@
 namespace zx::host {
 
 void windowSizeFor(int scale, ViewShape shape, int& w, int& h) {
-  windowSizeForScale(scale, shape.aspect43, w, h);
+  windowSizeForQuarters(4 * std::max(1, scale), shape, w, h);
+}
+
+void windowSizeForQuarters(int quarters, ViewShape shape, int& w, int& h) {
+  const int q = std::max(4, quarters);
+  w = 320 * q / 4;
+  h = (shape.aspect43 ? 240 : 200) * q / 4;
   if (!shape.integerScaling) return;
   const ViewRect picture = placeScreen(320, 200, w, h, shape);
   w = picture.w;
   h = picture.h;
 }
 
-WindowPlacement fitWindow(int requested, ViewShape shape, ScreenArea usable, WindowFrame frame) {
+void minimumWindowSize(ViewShape shape, int& w, int& h) {
+  windowSizeFor(1, shape, w, h);
+}
+
+WindowPlacement fitWindow(int requested, ViewShape shape, ScreenArea usable, WindowFrame frame,
+                          bool chosen) {
   const int roomW = usable.w - frame.left - frame.right;
   const int roomH = usable.h - frame.top - frame.bottom;
-  int scale = std::max(1, requested);
+  const int step = chosen ? 4 : 1;
+  int quarters = 4 * std::max(1, requested);
   int w = 0, h = 0;
-  for (;; --scale) {
-    windowSizeFor(scale, shape, w, h);
-    if ((w <= roomW && h <= roomH) || scale == 1) break;
+  for (;; quarters -= step) {
+    windowSizeForQuarters(quarters, shape, w, h);
+    if ((w <= roomW && h <= roomH) || quarters <= 4) break;
   }
+  const int scale = std::max(1, quarters / 4);
   const ViewRect centred{usable.x + frame.left + (roomW - w) / 2,
                          usable.y + frame.top + (roomH - h) / 2, w, h};
-  return {scale, keepOnScreen(centred, usable, frame)};
+  ViewRect rect = keepOnScreen(centred, usable, frame);
+  rect.x -= frame.left;
+  rect.y -= frame.top;
+  return {scale, rect, chosen && scale < requested};
 }
 
 WindowPlacement placeRemembered(int scale, ViewRect wanted, ScreenArea usable, WindowFrame frame) {

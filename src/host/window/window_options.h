@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/key_bindings.h"
@@ -16,8 +17,9 @@ namespace zx::host {
 enum class PresentPath { Auto, Renderer, Surface };
 
 struct WindowOptions {
-  int scale = 3;         // initial window size as a multiple of 320 x 240
-  bool aspect43 = true;  // each pixel 1.2 times as tall as wide
+  int scale = 3;             // initial window size as a multiple of 320 x 240
+  bool scaleChosen = false;  // the player gave the scale; the default may shrink to fit quietly
+  bool aspect43 = true;      // each pixel 1.2 times as tall as wide
   bool integerScaling = false;
   bool fullscreen = false;
   bool pauseWhenInactive = true;  // the clock, the frames and the sound stop in the background
@@ -27,12 +29,16 @@ struct WindowOptions {
   uint32_t audioBufferFrames = 1024;
   std::vector<KeyBinding> bindings;  // the `bind` lines, in order, over the default bindings
   ScreenFilter filter = ScreenFilter::None;
-  bool filterScreenshots = false;  // F12's 4:3 picture goes through the filter
+  int filterStrength = kDefaultFilterStrength;  // percent, 0 to 100
+  bool filterScreenshots = false;               // F12's 4:3 picture goes through the filter
   // Not settings of the file: --scale or --fullscreen given on the command line (the window
   // opens as they say, not as it was remembered), and the present path (the environment's
   // ZEPHRAXON_PRESENT overrides it).
   bool placementGiven = false;
   PresentPath present = PresentPath::Auto;
+  // Where the window's timing is written at the end (ZEPHRAXON_TIMING_LOG, made absolute); ""
+  // keeps none.
+  std::string timingLogPath;
 };
 
 }  // namespace zx::host

@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
 
 #include "host/output_paths.h"
@@ -63,13 +62,32 @@ std::string formatWindowState(const WindowState& s) {
   return o.str();
 }
 
-std::optional<WindowState> loadWindowState(const std::string& path) {
+std::optional<WindowState> loadWindowState(const std::string& path, std::string& problem) {
+  problem.clear();
   if (path.empty()) return std::nullopt;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::ostringstream text;
-  text << in.rdbuf();
-  return parseWindowState(text.str());
+  // Read as every input: a regular file, a line at a time, and no more lines than a state file
+  // of a few keys could reasonably have.
+  constexpr size_t kMaxLines = 64;
+  std::string text;
+  bool tooLong = false;
+  const platform::TextFileRead read =
+      platform::forEachFileLine(path, [&](size_t lineNo, std::string_view line) {
+        if (lineNo > kMaxLines) return !(tooLong = true);
+        text.append(line).push_back('\n');
+        return true;
+      });
+  using Status = platform::TextFileRead::Status;
+  if (read.status == Status::Missing) return std::nullopt;
+  if (read.status == Status::Failed) {
+    problem = read.reason;
+  } else if (tooLong) {
+    problem = "more than " + std::to_string(kMaxLines) + " lines";
+  } else if (const std::optional<WindowState> state = parseWindowState(text)) {
+    return state;
+  } else {
+    problem = "not a window state this program wrote";
+  }
+  return std::nullopt;
 }
 
 bool saveWindowState(const std::string& path, const WindowState& s, std::string& error) {

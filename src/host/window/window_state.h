@@ -26,8 +26,10 @@ std::string windowStatePath(const char* xdgStateHome, const char* home);
 std::optional<WindowState> parseWindowState(std::string_view text);
 std::string formatWindowState(const WindowState& s);
 
-// A missing or unreadable file gives nothing.
-std::optional<WindowState> loadWindowState(const std::string& path);
+// Reads the file as every input is read (a regular file only, never waited on, a line at a time,
+// bounded). A missing file gives nothing; so does a bad one (not a regular file, unreadable, too
+// long, damaged), with what is wrong in `problem`.
+std::optional<WindowState> loadWindowState(const std::string& path, std::string& problem);
 // Writes a new file beside the old one and renames it over it; false with the reason.
 bool saveWindowState(const std::string& path, const WindowState& s, std::string& error);
 

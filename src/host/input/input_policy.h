@@ -1,16 +1,19 @@
-// The window host's own input rules, apart from SDL: which key presses the host keeps for itself
-// (Alt+Enter, Ctrl+F10, F2 and F4 the quick save and load, F9, F12) and which reach the game, when
-// the pointer is captured, which mouse buttons the game sees (the middle button is both) and that
-// the click which captures the pointer again is not the game's.
+// The hosts' input rules, apart from any window system: which key presses the window keeps for
+// itself (Alt+Enter, Ctrl+F10, F9, F12) and which reach the
+// game, when the pointer is captured, which mouse buttons the game sees (the middle button is both)
+// and that the click which captures the pointer again is not the game's.
 #pragma once
 
 #include <bitset>
 #include <cstdint>
 
+#include "host/key_table.h"
+
 namespace zx::host {
 
-// The keys the host's own commands use; every other key is Other.
-enum class HostKey { Other, Enter, F2, F4, F9, F10, F12 };
+// The keys the hosts' own commands use (F2 and F4, the quick save and load, in every host; the
+// rest in the window); every other key is Other.
+enum class CommandKey { Other, Enter, F2, F4, F9, F10, F12 };
 enum class HostAction {
   None,
   ToggleFullscreen,
@@ -30,13 +33,10 @@ struct KeyDecision {
 
 class InputPolicy {
  public:
-  static constexpr int kKeys = 512;  // key numbers (scancodes) 0 to 511
-  static constexpr uint16_t kLeftBit = 1;
-  static constexpr uint16_t kRightBit = 2;
-
-  // A key went down (again, when `repeat`) or up. A press the host keeps is not the game's, nor
-  // is its release, whatever modifiers are held by then; a repeat of it does nothing again.
-  KeyDecision key(int number, HostKey which, bool down, bool alt, bool ctrl, bool repeat);
+  // A key (by its host key number) went down (again, when `repeat`) or up. A press the host
+  // keeps is not the game's, nor is its release, whatever modifiers are held by then; a repeat of
+  // it does nothing again.
+  KeyDecision key(int hostKey, CommandKey which, bool down, bool alt, bool ctrl, bool repeat);
   // A mouse button went down or up. While flying with the pointer free, a press captures it
   // again and that button is not the game's until it is let go.
   void button(MouseButton which, bool down);
@@ -53,7 +53,7 @@ class InputPolicy {
   bool flying() const { return flying_; }
 
  private:
-  std::bitset<kKeys> kept_;  // presses the host kept for itself
+  std::bitset<kHostKeyCount> kept_;  // presses the host kept for itself
   bool flying_ = false;
   bool focused_ = true;
   bool userReleased_ = false;

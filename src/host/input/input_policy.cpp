@@ -1,4 +1,6 @@
-#include "host/window/input_policy.h"
+#include "host/input/input_policy.h"
+
+#include "platform/mouse_driver.h"
 
 namespace zx::host {
 
@@ -8,10 +10,10 @@ uint16_t bitOf(MouseButton b) {
 }
 }  // namespace
 
-KeyDecision InputPolicy::key(int number, HostKey which, bool down, bool alt, bool ctrl,
+KeyDecision InputPolicy::key(int hostKey, CommandKey which, bool down, bool alt, bool ctrl,
                              bool repeat) {
-  if (number < 0 || number >= kKeys) return {};
-  const auto n = static_cast<size_t>(number);
+  if (hostKey < 0 || hostKey >= kHostKeyCount) return {};
+  const auto n = static_cast<size_t>(hostKey);
   if (!down) {
     if (kept_.test(n)) {
       kept_.reset(n);
@@ -20,12 +22,10 @@ KeyDecision InputPolicy::key(int number, HostKey which, bool down, bool alt, boo
     return {true, HostAction::None};
   }
   HostAction action = HostAction::None;
-  if (alt && which == HostKey::Enter) action = HostAction::ToggleFullscreen;
-  if (ctrl && which == HostKey::F10) action = HostAction::ReleasePointer;
-  if (which == HostKey::F12) action = HostAction::Screenshot;
-  if (which == HostKey::F9) action = HostAction::ToggleHitBoxes;
-  if (which == HostKey::F2) action = HostAction::QuickSave;
-  if (which == HostKey::F4) action = HostAction::QuickLoad;
+  if (alt && which == CommandKey::Enter) action = HostAction::ToggleFullscreen;
+  if (ctrl && which == CommandKey::F10) action = HostAction::ReleasePointer;
+  if (which == CommandKey::F12) action = HostAction::Screenshot;
+  if (which == CommandKey::F9) action = HostAction::ToggleHitBoxes;
   if (action == HostAction::None) return {true, HostAction::None};
   kept_.set(n);
   if (repeat) return {};
@@ -52,9 +52,10 @@ void InputPolicy::button(MouseButton which, bool down) {
 uint16_t InputPolicy::gameButtons() const {
   const uint16_t down = static_cast<uint16_t>(held_ & ~ignored_);
   uint16_t bits = 0;
-  if (down & bitOf(MouseButton::Left)) bits |= kLeftBit;
-  if (down & bitOf(MouseButton::Right)) bits |= kRightBit;
-  if (down & bitOf(MouseButton::Middle)) bits |= kLeftBit | kRightBit;  // the middle is both
+  if (down & bitOf(MouseButton::Left)) bits |= platform::kLeftButton;
+  if (down & bitOf(MouseButton::Right)) bits |= platform::kRightButton;
+  if (down & bitOf(MouseButton::Middle))
+    bits |= platform::kLeftButton | platform::kRightButton;  // the middle is both
   return bits;
 }
 

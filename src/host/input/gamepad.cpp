@@ -1,16 +1,17 @@
-#include "host/window/gamepad.h"
+#include "host/input/gamepad.h"
 
 #include <algorithm>
 #include <cmath>
 
+#include "platform/mouse_driver.h"
 #include "platform/real_clock.h"
 
 namespace zx::host {
 
 namespace {
 
-constexpr uint16_t kLeft = 1;
-constexpr uint16_t kRight = 2;
+using platform::kLeftButton;
+using platform::kRightButton;
 
 // Flying: the stick steers, left shoulder climbs (left button), right shoulder descends (right
 // button), the right trigger fires the gun (both buttons), A rockets, B a bomb, X a missile,
@@ -30,9 +31,9 @@ constexpr std::array kBindings = {
                .hasChord = true,
                .chordWith = PadButton::Back,
                .chordKey = "Q"},
-    PadBinding{.button = PadButton::LeftShoulder, .mouseButtons = kLeft},
-    PadBinding{.button = PadButton::RightShoulder, .mouseButtons = kRight},
-    PadBinding{.button = PadButton::RightTrigger, .mouseButtons = kLeft | kRight},
+    PadBinding{.button = PadButton::LeftShoulder, .mouseButtons = kLeftButton},
+    PadBinding{.button = PadButton::RightShoulder, .mouseButtons = kRightButton},
+    PadBinding{.button = PadButton::RightTrigger, .mouseButtons = kLeftButton | kRightButton},
     // Held in flight, the left trigger rewinds the flight, as Backspace does.
     PadBinding{.button = PadButton::LeftTrigger, .flying = "Backspace"},
     PadBinding{.button = PadButton::DpadUp, .flying = "Up", .waiting = "Up"},

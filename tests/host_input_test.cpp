@@ -1,0 +1,190 @@
+// The input layer every host feeds (host/input/host_input.h): keys with their bindings, the
+// pointer's motion, the buttons of every source together, and where the window and the page
+// differ (the commands the window keeps, when a stick steers). A headless machine receives it.
+#include "host/input/host_input.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/headless/headless_host.h"
+#include "host/key_table.h"
+#include "platform/machine.h"
+#include "platform/pit.h"
+
+namespace zx::host {
+namespace {
+
+struct Rig {
+  HeadlessHost host{Script{}};
+  platform::Machine machine{host, platform::MachineOptions{.consoleMirror = nullptr}};
+  std::vector<std::string> keys;  // "+KP1", "-KP1": what reached the keyboard
+  Rig() {
+    machine.keyboard().setObserver([this](const platform::PcKey& k, bool down) {
+      keys.push_back((down ? "+" : "-") + std::string(k.name));
+    });
+  }
+};
+
+InputOptions windowOptions() {
+  InputOptions o;
+  o.windowCommands = true;
+  o.stick = StickRule::WhilePointerHeld;
+  return o;
+}
+InputOptions pageOptions() {
+  InputOptions o;
+  o.windowCommands = false;
+  o.stick = StickRule::WhileFlying;
+  return o;
+}
+
+// The page honours the window's key bindings: the defaults, and a player's over them.
+TEST(HostInput, BoundKeysAreTheWindowsBindings) {
+  struct Case {
+    const char* code;
+    const char* key;          // with the defaults
+    const char* withPlayers;  // with "Q KP9" and "Z Z" over them
+  };
+  const Case cases[] = {
+      {"KeyZ", "KP1", "Z"},
+      {"KeyX", "KP2", "KP2"},
+      {"KeyA", "KP4", "KP4"},
+      {"KeyD", "KP6", "KP6"},
+      {"KeyW", "KP8", "KP8"},
+      {"F1", "KP5", "KP5"},
+      {"KeyQ", "Q", "KP9"},
+      {"KeyS", "S", "S"},
+      {"Numpad5", "KP5", "KP5"},
+      {"Space", "Space", "Space"},
+      {"IntlBackslash", "Backslash", "Backslash"},
+  };
+  std::vector<KeyBinding> players(2);
+  ASSERT_EQ(parseKeyBinding("Q KP9", players[0]), "");
+  ASSERT_EQ(parseKeyBinding("Z Z", players[1]), "");
+  for (const Case& c : cases) {
+    int hostKey = -1;
+    for (const DomKey& k : domKeys())
+      if (k.code == c.code) hostKey = k.hostKey;
+    ASSERT_GE(hostKey, 0) << c.code;
+    Rig rig;
+    HostInput defaults(pageOptions());
+    InputOptions withPlayers = pageOptions();
+    withPlayers.bindings = players;
+    HostInput bound(withPlayers);
+    defaults.key(rig.machine, hostKey, true, {}, false);
+    bound.key(rig.machine, hostKey, true, {}, false);
+    EXPECT_EQ(rig.keys, (std::vector<std::string>{std::string("+") + c.key,
+                                                  std::string("+") + c.withPlayers}))
+        << c.code;
+  }
+}
+
+// The window keeps its commands' keys; the page, which has none, passes them on.
+TEST(HostInput, OnlyTheWindowKeepsItsCommandKeys) {
+  struct Case {
+    const char* key;
+    KeyModifiers mods;
+    HostAction windowAction;
+  };
+  const Case cases[] = {
+      {"F12", {}, HostAction::Screenshot},
+      {"F9", {}, HostAction::ToggleHitBoxes},
+      {"F10", {false, true}, HostAction::ReleasePointer},
+      {"Return", {true, false}, HostAction::ToggleFullscreen},
+      {"Keypad Enter", {true, false}, HostAction::ToggleFullscreen},
+  };
+  for (const Case& c : cases) {
+    const int hostKey = findHostKey(c.key);
+    Rig window, page;
+    HostInput w(windowOptions()), p(pageOptions());
+    EXPECT_EQ(w.key(window.machine, hostKey, true, c.mods, false), c.windowAction) << c.key;
+    EXPECT_EQ(w.key(window.machine, hostKey, false, {}, false), HostAction::None) << c.key;
+    EXPECT_TRUE(window.keys.empty()) << c.key;
+    EXPECT_EQ(p.key(page.machine, hostKey, true, c.mods, false), HostAction::None) << c.key;
+    EXPECT_EQ(page.keys.size(), 1u) << c.key;
+  }
+}
+
+// Pointer motion counts only while the host holds the pointer; a drag (a finger on the picture)
+// whenever the program flies. Both go through the one sensitivity rule.
+TEST(HostInput, PointerMotionNeedsThePointerADragOnlyTheFlight) {
+  struct Case {
+    const char* what;
+    bool flying, held;
+    MotionKind kind;
+    int16_t dx;  // driver units moved by 3 screen pixels across
+  };
+  const Case cases[] = {
+      {"pointer held", true, true, MotionKind::Pointer, 12},
+      {"pointer free while flying", true, false, MotionKind::Pointer, 0},
+      {"drag while flying", true, false, MotionKind::Drag, 12},
+      {"drag at a picture", false, false, MotionKind::Drag, 0},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    HostInput in(pageOptions());
+    in.setMotionScale(2.0, 2.0);  // two host pixels a screen pixel
+    in.setFlying(c.flying);
+    in.pointerHeld(c.held);
+    const int16_t x0 = rig.machine.mouse().x();
+    in.motion(rig.machine, 6.0, 0.0, c.kind);
+    EXPECT_EQ(rig.machine.mouse().x() - x0, c.dx) << c.what;
+  }
+}
+
+// The driver's buttons are the pointer's, the controllers' and the held ones together; a click
+// that captures the pointer again is none of the game's, a held button always is.
+TEST(HostInput, TheButtonsOfEverySourceTogether) {
+  Rig rig;
+  HostInput in(windowOptions());
+  in.setFlying(true);
+  in.pointerHeld(true);
+  in.mouseButton(rig.machine, MouseButton::Left, true);
+  EXPECT_EQ(rig.machine.mouse().buttons(), platform::kLeftButton);
+  in.padButton(rig.machine, 7, PadButton::RightShoulder, true);
+  EXPECT_EQ(rig.machine.mouse().buttons(), platform::kLeftButton | platform::kRightButton);
+  in.mouseButton(rig.machine, MouseButton::Left, false);
+  EXPECT_EQ(rig.machine.mouse().buttons(), platform::kRightButton);
+  in.padGone(rig.machine, 7);
+  EXPECT_EQ(rig.machine.mouse().buttons(), 0);
+
+  in.pointerHeld(false);  // Ctrl+F10, say
+  in.mouseButton(rig.machine, MouseButton::Left, true);
+  EXPECT_EQ(rig.machine.mouse().buttons(), 0) << "the click that captures";
+  EXPECT_TRUE(in.wantsPointer());
+  in.heldButtons(rig.machine, platform::kRightButton);
+  EXPECT_EQ(rig.machine.mouse().buttons(), platform::kRightButton);
+}
+
+// The window steers with a stick only while it holds the pointer; the page whenever the program
+// flies (its pointer lock needs a click a player with a controller may never make).
+TEST(HostInput, WhenTheStickSteers) {
+  struct Case {
+    const char* what;
+    InputOptions options;
+    bool flying, held;
+    bool moves;
+  };
+  const Case cases[] = {
+      {"window, captured", windowOptions(), true, true, true},
+      {"window, flying without the pointer", windowOptions(), true, false, false},
+      {"page, flying without the lock", pageOptions(), true, false, true},
+      {"page, at a picture", pageOptions(), false, false, false},
+  };
+  for (const Case& c : cases) {
+    Rig rig;
+    HostInput in(c.options);
+    in.setFlying(c.flying);
+    in.pointerHeld(c.held);
+    in.padAxis(rig.machine, 0, PadAxis::LeftX, 32767);
+    in.restartSteering(0);
+    const int16_t x0 = rig.machine.mouse().x();
+    in.steer(rig.machine, platform::kPitHz / 30);
+    EXPECT_EQ(rig.machine.mouse().x() != x0, c.moves) << c.what;
+  }
+}
+
+}  // namespace
+}  // namespace zx::host
