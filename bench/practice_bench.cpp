@@ -78,7 +78,7 @@ void BM_FrameKept(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameKept)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// The keeping alone, on average over the frames (a snapshot every 30th, the host's answers of the
+// The keeping alone, on average over the frames (a snapshot every 60th, the host's answers of the
 // others), timed by hand round the end of each frame.
 void BM_KeepFrame(benchmark::State& state) {
   guarded(state, [&] {
@@ -111,7 +111,7 @@ void BM_KeptMemory(benchmark::State& state) {
 }
 BENCHMARK(BM_KeptMemory)->Iterations(1);
 
-// One frame of rewinding at its dearest: back to the frame before a snapshot, so that 29 frames
+// One frame of rewinding at its dearest: back to the frame before a snapshot, so that 59 frames
 // are run again from the one before. Flown on again after each.
 void BM_RewindOneFrame(benchmark::State& state) {
   guarded(state, [&] {

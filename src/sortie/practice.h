@@ -1,5 +1,5 @@
 // Practice: the flight kept for rewinding and one saved flight. At the end of every frame the
-// flight is kept: every 30th frame as a whole snapshot, the frames between as the host's answers
+// flight is kept: every 60th frame as a whole snapshot, the frames between as the host's answers
 // to them (the clock, the keys, the mouse), from which they are run again when the flight is
 // rewound to one of them. Holding Backspace takes the flight back a frame at a time, shown at
 // the pace it was flown, up to 60 s (1,800 frames); a headless script asks for `rewind N`,
@@ -19,7 +19,7 @@ namespace zx {
 
 class Practice {
  public:
-  static constexpr uint32_t kFramesPerSnapshot = 30;
+  static constexpr uint32_t kFramesPerSnapshot = 60;
   static constexpr uint32_t kKeptFrames = 1800;  // 60 s at 30 frames a second
 
   explicit Practice(Sortie& so);
