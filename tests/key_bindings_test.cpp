@@ -51,6 +51,12 @@ TEST(KeyBindingLines, ReadTheHostKeyThenThePcKey) {
       {"J Keypad1", "'Keypad1' is not a PC key", 0, nullptr},
       {"F12 KP5", "F12 is kept by the window", 0, nullptr},
       {"f9 KP5", "f9 is kept by the window", 0, nullptr},
+      // Names from the file are quoted as a 40-character printable excerpt.
+      {"\x1b[2J\x1b]0;pwned\x07 KP1", "'\\x1B[2J\\x1B]0;pwned\\x07' is not a host key", 0, nullptr},
+      {"J KP\x1b[31m", "'KP\\x1B[31m' is not a PC key", 0, nullptr},
+      {"J \xc3\xa9t\xc3\xa9", "'\\xC3\\xA9t\\xC3\\xA9' is not a PC key", 0, nullptr},
+      {"Keypad 5 Keypad 5 Keypad 5 Keypad 5 Keypad 5 Keypad 5 KP1",
+       "'Keypad 5 Keypad 5 Keypad 5 Keypad 5 Keyp...' is not a host key", 0, nullptr},
   };
   for (const Case& c : cases) {
     KeyBinding b;
@@ -65,8 +71,9 @@ TEST(KeyBindingLines, ReadTheHostKeyThenThePcKey) {
   }
 }
 
-// The defaults reach every keypad command from a keyboard without a keypad, and none of them
-// takes a key the game or the window uses: not the menu's S, P, H and Q, not a command key.
+// The defaults reach every keypad command from a keyboard without a keypad, W A S D steering, and
+// none of them takes a key a flight command or the window uses. (They act only in flight: the
+// menu's S is still S there.)
 TEST(DefaultBindings, ReachTheKeypadCommandsWithoutTakingAKeyInUse) {
   KeyBindingTable table;
   auto pcName = [&](const char* host) {
@@ -75,11 +82,12 @@ TEST(DefaultBindings, ReachTheKeypadCommandsWithoutTakingAKeyInUse) {
   };
   EXPECT_EQ(pcName("Z"), "KP1");
   EXPECT_EQ(pcName("X"), "KP2");
-  EXPECT_EQ(pcName("A"), "KP4");
-  EXPECT_EQ(pcName("D"), "KP6");
   EXPECT_EQ(pcName("W"), "KP8");
+  EXPECT_EQ(pcName("A"), "KP4");
+  EXPECT_EQ(pcName("S"), "KP2");
+  EXPECT_EQ(pcName("D"), "KP6");
   EXPECT_EQ(pcName("F1"), "KP5");
-  for (const char* inUse : {"S", "P", "H", "Q", "Return", "Space", "Escape", "=", "-", "F9", "F10",
+  for (const char* inUse : {"P", "H", "Q", "Return", "Space", "Escape", "=", "-", "F9", "F10",
                             "F12", "Up", "Down", "Left", "Right", "End", "Keypad 5"})
     EXPECT_EQ(pcName(inUse), "-") << inUse;
 }

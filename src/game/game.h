@@ -8,6 +8,7 @@
 
 #include "input/keyboard.h"
 #include "input/timer_service.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 
 namespace zx {
@@ -61,6 +62,9 @@ struct Game {
 
   // Called when the flight as kept changes (the trace then drops or takes back its lines).
   std::function<void(FlightChange, uint32_t)> onFlightChange;
+  // Called by the missing-file stop before it waits for its key, with the open that failed (the
+  // program's note on standard error of which file it was and where it was looked for).
+  std::function<void(const platform::FailedOpen&)> onMissingFile;
 };
 
 }  // namespace zx

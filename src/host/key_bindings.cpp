@@ -1,5 +1,7 @@
 #include "host/key_bindings.h"
 
+#include "platform/text_lines.h"
+
 namespace zx::host {
 
 namespace {
@@ -17,10 +19,12 @@ struct DefaultBinding {
   std::string_view host;
   std::string_view pc;
 };
-// Z X / A D / W sit where keypad 1 2 / 4 6 / 8 sit in the game's own letter layout; S (keypad 5
-// there) and Q (keypad 7) are the menu's sound and quit keys, so the help goes on F1.
+// W A S D steer as a player of today expects (keypad 8 4 2 6); Z and X sit where keypad 1 and 2
+// sit in the game's own letter layout (a missile, down); the help goes on F1. They act only in
+// flight, so at the menu S is still the sound key and every letter is itself.
 constexpr DefaultBinding kDefaults[] = {
-    {"Z", "KP1"}, {"X", "KP2"}, {"A", "KP4"}, {"D", "KP6"}, {"W", "KP8"}, {"F1", "KP5"},
+    {"W", "KP8"}, {"A", "KP4"}, {"S", "KP2"},  {"D", "KP6"},
+    {"Z", "KP1"}, {"X", "KP2"}, {"F1", "KP5"},
 };
 }  // namespace
 
@@ -31,11 +35,12 @@ std::string parseKeyBinding(std::string_view text, KeyBinding& out) {
   const std::string_view host = trim(text.substr(0, space));
   const std::string_view pc = text.substr(space + 1);
   const int hostKey = findHostKey(host);
-  if (hostKey < 0) return "'" + std::string(host) + "' is not a host key";
+  // The names come from the settings file: a message quotes them as an excerpt.
+  if (hostKey < 0) return "'" + platform::excerpt(host) + "' is not a host key";
   for (std::string_view kept : kKeptKeys)
-    if (hostKey == findHostKey(kept)) return std::string(host) + " is kept by the window";
+    if (hostKey == findHostKey(kept)) return platform::excerpt(host) + " is kept by the window";
   const platform::PcKey* key = platform::findPcKey(pc);
-  if (!key) return "'" + std::string(pc) + "' is not a PC key";
+  if (!key) return "'" + platform::excerpt(pc) + "' is not a PC key";
   out = {static_cast<uint16_t>(hostKey), key};
   return {};
 }

@@ -17,6 +17,7 @@ struct PumpAnswer {
   int16_t x = 0;
   int16_t y = 0;
   uint16_t buttons = 0;
+  uint16_t latched = 0;  // the buttons pressed since the program last read them
 };
 
 // A place in a log: how many of each kind of answer come before it.

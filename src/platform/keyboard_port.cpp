@@ -14,7 +14,15 @@ void noteHeld(std::vector<const PcKey*>& keys, const PcKey& key, bool pressed) {
   if (pressed && found == keys.end()) keys.push_back(&key);
   if (!pressed && found != keys.end()) keys.erase(found);
 }
+
+size_t downIndex(const PcKey& key) {
+  return static_cast<size_t>(key.scan & 127u) + (key.extended ? 128u : 0u);
+}
 }  // namespace
+
+bool KeyboardPort::isDown(const PcKey& key) const {
+  return down_.test(downIndex(key));
+}
 
 void KeyboardPort::deliver(uint8_t byte) {
   if (vector_) {
@@ -47,6 +55,7 @@ void KeyboardPort::keyEvent(const PcKey& key, bool pressed) {
   if (observer_) observer_(key, pressed);
   if (answerLog_) answerLog_->push_back({&key, pressed});
   noteHeld(held_, key, pressed);
+  down_.set(downIndex(key), pressed);
   deliverEvent(key, pressed);
 }
 
@@ -130,6 +139,7 @@ void KeyboardPort::deliverMissedReleases() {
   std::vector<PcKey> keys;
   keys.swap(missedReleases_);
   for (const PcKey& key : keys) {
+    if (isDown(key)) continue;
     if (key.extended) deliver(kExtendedPrefix);
     deliver(static_cast<uint8_t>(key.scan + 128));
   }

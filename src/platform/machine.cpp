@@ -242,7 +242,7 @@ void Machine::pump(PumpKind kind) {
         const KeyAnswer& k = replay_->keys[cursor_.keys++];
         keyboard_.replayEvent(*k.key, k.pressed);
       }
-      mouse_.setDevice(a.x, a.y, a.buttons);
+      mouse_.setDevice(a.x, a.y, a.buttons, a.latched);
     }
     if (signalSource_ && signalSource_->load() != 0)
       throw ProgramEnd{128 + signalSource_->load(), {}, "ended by a signal"};
@@ -251,7 +251,9 @@ void Machine::pump(PumpKind kind) {
   inHost_ = true;
   host_.pump(*this, kind);
   inHost_ = false;
-  if (log_) log_->pumps.push_back({log_->keys.size(), mouse_.x(), mouse_.y(), mouse_.buttons()});
+  if (log_)
+    log_->pumps.push_back(
+        {log_->keys.size(), mouse_.x(), mouse_.y(), mouse_.buttons(), mouse_.latched()});
   // The world outside went on meanwhile: files are checked against the disk again.
   files_.timePassed();
   if (signalSource_) {

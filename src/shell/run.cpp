@@ -118,6 +118,9 @@ int runOnHost(const CommandLine& cl, RunHost& run) {
   host::KeptText keptTrace(trace.stream(),
                            [&trace](uint64_t bytes) { return trace.truncateTo(bytes); });
   int code = RunProgram(machine, [&](Game& game) {
+    game.onMissingFile = [&cl](const platform::FailedOpen& failed) {
+      std::fprintf(stderr, "%s\n", missingFileNote(failed, cl).c_str());
+    };
     game.programVersion = ZX_VERSION;
     // The window's quick save is a file of the player's state; a headless run keeps it in memory.
     if (!cl.headless) {

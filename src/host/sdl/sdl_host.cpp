@@ -53,8 +53,7 @@ constexpr int kPausedEventMs = 100;
 // shows this long.
 constexpr uint64_t kTitleNoteTicks = kPitHz * 3;
 constexpr const char* kTitle = "Zephraxon";
-// Pictures shown during waits and timed pauses, at most this many a second.
-constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
+using platform::kIdlePresentTicks;
 // The window's frame before the window manager has measured it.
 constexpr WindowFrame kFrameGuess{4, 32, 4, 4};
 static_assert(SDL_NUM_SCANCODES <= kHostKeyCount);
@@ -212,7 +211,7 @@ bool SdlHost::open(std::string& error) {
 bool SdlHost::startVideo(std::string& error) {
   if (!hasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                   std::getenv("SDL_VIDEODRIVER"))) {
-    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    error = unreachableDisplay(nullptr, nullptr);
     return false;
   }
   // The window's class (X11) and application id (Wayland) are the desktop id, unless the user
@@ -225,6 +224,13 @@ bool SdlHost::startVideo(std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
+    return false;
+  }
+  // A display that is set but cannot be reached makes SDL fall back to a driver that shows
+  // nothing: that is no display either.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driverShowsWindow(driver ? driver : "", std::getenv("SDL_VIDEODRIVER"))) {
+    error = unreachableDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     return false;
   }
   return true;
@@ -584,11 +590,11 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
           windowChanged_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          input_.setFocused(false);
+          input_.setFocused(m, false);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          input_.setFocused(true);
+          input_.setFocused(m, true);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:
