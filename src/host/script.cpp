@@ -78,7 +78,9 @@ std::string parseEvent(const std::vector<std::string_view>& w, size_t at, Script
     return {};
   }
   if (verb == "close" || verb == "save" || verb == "load") {
+    ZX_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
     if (argc != 0) return "'" + std::string(verb) + "' takes nothing";
+    ZX_GCC12_RESTRICT_FALSE_POSITIVE_END
     e.kind = verb == "close"  ? ScriptEvent::Kind::Close
              : verb == "save" ? ScriptEvent::Kind::Save
                               : ScriptEvent::Kind::Load;
