@@ -18,6 +18,9 @@
   const stage = document.getElementById('stage');
   const hint = document.getElementById('hint');
   const context = canvas.getContext('2d', { alpha: false });
+  // The touch screen's controls and layouts (touch.js), when the page has them.
+  const touch = window.zephraxonTouch || null;
+  const touchActive = () => !!touch && touch.active();
 
   const queue = [];
   const keyIndex = new Map();
@@ -47,7 +50,10 @@
 
   function push(kind, a, b, c) { queue.push(kind, a | 0, b | 0, c | 0); }
 
+  let hintWords = '';  // the hint as the page says it to a mouse and keyboard
   function setHint(text) {
+    hintWords = text || '';
+    if (touch) text = touch.words(hintWords);
     hint.textContent = text || '';
     hint.hidden = !text;
   }
@@ -55,6 +61,11 @@
   // --- the picture: 4:3, nearest neighbour, whole multiples where the page allows ---
   function place(srcW, srcH, winW, winH) {
     if (winW <= 0 || winH <= 0) return { w: 0, h: 0 };
+    // On a touch screen the picture fills its box (touch.js made the box 4:3), nearest neighbour.
+    if (touchActive()) {
+      const w = Math.floor(Math.min(winW, (winH * 4) / 3));
+      return { w, h: Math.floor((w * 3) / 4) };
+    }
     // Always 4:3; the width a whole multiple of the screen's where it fits (each column of the
     // screen then as wide as the next), else as large as fits.
     for (let k = Math.floor(winW / srcW); k >= 1; --k) {
@@ -117,12 +128,15 @@
   }
 
   function showCaptureHint() {
-    if (captureWanted && !locked() && running) setHint('Click the picture to fly');
+    // A finger steers without the lock.
+    if (captureWanted && !locked() && running && !touchActive()) setHint('Click the picture to fly');
+    if (touchActive() && hint.textContent === 'Click the picture to fly') setHint('');
   }
 
   function setCapture(wanted) {
     captureWanted = wanted;
-    if (wanted && !locked()) {
+    if (touch) touch.flying(wanted);
+    if (wanted && !locked() && !touchActive()) {
       requestLock();
     } else if (!wanted && locked()) {
       document.exitPointerLock();
@@ -179,6 +193,7 @@
 
   // --- keys ---
   function onKey(e, down) {
+    if (touch && down) touch.deviceUsed();
     if (!running) {
       if (down && ended) restart(e);
       return;
@@ -258,6 +273,16 @@
     canvas.focus();
   });
   new ResizeObserver(layout).observe(stage);
+  if (touch) {
+    touch.attach({
+      push, stage, layout, setHint, showCaptureHint, startAudio,
+      hintText: () => hintWords,
+      running: () => running,
+      ended: () => ended,
+      restart: () => restart(null),
+      shownWidth: () => shownWidth,
+    });
+  }
 
   // --- gamepads (standard mapping): changes become events at each pump ---
   function pollPads() {
@@ -274,6 +299,7 @@
         continue;
       }
       const state = last || { buttons: [], axes: [] };
+      const queued = queue.length;
       pad.buttons.forEach((b, n) => {
         if (n === 6 || n === 7) {
           const v = Math.round(b.value * 32767);
@@ -290,6 +316,8 @@
         state.axes[n] = v;
       }
       pads[slot] = state;
+      // A gamepad used: the on-screen controls hide until the next touch.
+      if (touch && last && queue.length !== queued) touch.deviceUsed();
     }
   }
 
@@ -309,6 +337,7 @@
   // --- the program's start and end ---
   function programEnded(code) {
     running = false;
+    if (touch) touch.ended();
     stats.exitCode = code;
     setCapture(false);
     releaseAll();
@@ -329,6 +358,7 @@
     ended = false;
     ++stats.runs;
     stats.waits = 0;
+    if (touch) touch.started();
     layout();
     Module.callMain(args);
   }
@@ -341,7 +371,10 @@
 
   const page = {
     takeEvents, setKeyCodes, present, setCapture, audioRunning, playSamples, programEnded,
-    inputWaitBegins: () => { ++stats.waits; },
+    inputWaitBegins: (clicks) => {
+      ++stats.waits;
+      if (touch) touch.waitBegins(clicks);
+    },
   };
 
   // --- the data files: one gzip file, fetched at once and unpacked into /data before main ---

@@ -89,7 +89,7 @@ class WebHost final : public WebHostBase {
   void pump(platform::Machine& m, PumpKind kind) override;
   void inputWaitBegins(platform::Machine& m) override {
     outputs.inputWaitBegins(m);
-    page::inputWaitBegins();
+    page::inputWaitBegins(m.inputWaitTakesClicks());
   }
   void setPointerCaptured(bool captured) override;
   void programEnds(platform::Machine& m, int code) override;
@@ -230,6 +230,7 @@ void WebHost::present(platform::Machine& m) {
 }
 
 void WebHost::handleEvents(platform::Machine& m) {
+  input_.newPoll(m);
   for (;;) {
     const int count = page::takeEvents(events_.data(), kEventCapacity);
     for (int n = 0; n < count; ++n)
@@ -281,6 +282,16 @@ void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
       break;
     case page::EventKind::PadGone:
       if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads) input_.padGone(m, e[1]);
+      break;
+    case page::EventKind::Touch:
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kTouchControls)
+        input_.touch(m, static_cast<TouchControl>(e[1]), e[2] != 0);
+      break;
+    case page::EventKind::Drag:
+      input_.motion(m, e[1] / 256.0, e[2] / 256.0, MotionKind::Drag);
+      break;
+    case page::EventKind::TouchGone:
+      input_.touchGone(m);
       break;
   }
 }
