@@ -165,7 +165,7 @@
       }
     }
     if (audio.state !== 'running') audio.resume();
-    if (hint.textContent === 'Click to start') setHint('');
+    if (hintWords === 'Click to start') setHint('');
   }
 
   function audioRunning() { return audio !== null && audio.state === 'running'; }

@@ -147,6 +147,11 @@ window.zephraxonTouch = (function () {
       box(pads.left, x0, y0, side, h);
       box(pads.right, x0 + side + pw, y0, side, h);
     }
+    // Two buttons across and two down in each pad, as large as a thumb wants where they fit.
+    const padW = upright ? w / 2 : (w - (api.stage.offsetWidth || 0)) / 2;
+    const padH = upright ? h - (api.stage.offsetHeight || 0) : h;
+    const button = Math.max(44, Math.min(96, (padW - 32) / 2, (padH - 32) / 2.6));
+    root.style.setProperty('--zx-button', Math.floor(button) + 'px');
   }
 
   // --- the touches ---
@@ -169,7 +174,9 @@ window.zephraxonTouch = (function () {
 
   function onStart(e) {
     if (pagesOwn(e.target)) return;
-    e.preventDefault();  // no stand-in mouse events, no scrolling, zooming or selection
+    // No stand-in mouse events, no scrolling, zooming or selection (a touch the browser already
+    // scrolls with cannot be cancelled: touch-action keeps that from happening over the game).
+    if (e.cancelable) e.preventDefault();
     setActive(true);
     for (const t of Array.from(e.changedTouches)) {
       const at = document.elementFromPoint(t.clientX, t.clientY) || e.target;
@@ -189,7 +196,7 @@ window.zephraxonTouch = (function () {
 
   function onMove(e) {
     if (fingers.size === 0) return;
-    e.preventDefault();
+    if (e.cancelable) e.preventDefault();
     for (const t of Array.from(e.changedTouches)) {
       const f = fingers.get(t.identifier);
       if (!f) continue;
@@ -204,7 +211,7 @@ window.zephraxonTouch = (function () {
 
   function onEnd(e) {
     if (pagesOwn(e.target) && fingers.size === 0) return;
-    e.preventDefault();
+    if (e.cancelable) e.preventDefault();
     for (const t of Array.from(e.changedTouches)) {
       const f = fingers.get(t.identifier);
       if (!f) continue;
@@ -226,7 +233,7 @@ window.zephraxonTouch = (function () {
   }
 
   function onCancel(e) {
-    e.preventDefault();
+    if (e.cancelable) e.preventDefault();
     releaseFingers();
   }
 
