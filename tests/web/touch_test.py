@@ -147,8 +147,9 @@ def press(fingers, browser, name, hold_s=0.4):
     return since(browser, before)
 
 
-def layout_ok(browser, upright):
-    """The picture 4:3 and inside the screen; the pads beside it (below it upright), not over."""
+def layout_ok(browser, upright, inset_h=0):
+    """The picture 4:3 and inside the screen; the pads beside it (below it upright), not over;
+    `inset_h`: the safe areas' height at the top and bottom together."""
     c = rect(browser, "#screen")
     v = viewport(browser)
     left, right = rect(browser, ".zx-pad-left"), rect(browser, ".zx-pad-right")
@@ -160,7 +161,7 @@ def layout_ok(browser, upright):
         full = c["w"] >= v["w"] - 1
     else:
         beside = left["x"] + left["w"] <= c["x"] + 0.5 and right["x"] >= c["x"] + c["w"] - 0.5
-        full = c["h"] >= v["h"] - 1
+        full = c["h"] >= v["h"] - inset_h - 1
     return inside and ratio and beside and full, "canvas %s, viewport %s, pads %s %s" % (
         c, v, left, right)
 
@@ -174,8 +175,8 @@ def play_by_touch(checks, url, shots_dir):
         browser.wait_for("zephraxon.waiting() === 1", timeout=60)
         time.sleep(0.3)
         at_start = viewport(browser)
-        browser.eval("window.zxMenus = 0; document.addEventListener('contextmenu', "
-                     "(e) => { if (!e.defaultPrevented) ++zxMenus; })")
+        browser.eval("window.zxMenus = [0, 0]; document.addEventListener('contextmenu', "
+                     "(e) => { ++zxMenus[e.defaultPrevented ? 0 : 1]; })")
         checks.check("touch: a phone's page shows the touch layout", browser.eval(
             "zephraxonTouch.active() && document.body.classList.contains('zx-upright')"))
         # A tap on the picture passes the title (it is the click; the first tap starts the sound).
@@ -292,6 +293,17 @@ def play_by_touch(checks, url, shots_dir):
         checks.check("touch: sideways, the picture in the middle, the controls left and right",
                      ok, detail)
         browser.screenshot(os.path.join(shots_dir, "touch-sideways-flight.png"))
+        # A notch on the left and a bar at the bottom (the safe areas, as env(safe-area-inset-*)
+        # gives them): the picture and the controls keep out of them.
+        browser.eval("document.querySelector('.zx-safe-probe').style.padding = '0 0 21px 47px';"
+                     "zephraxonTouch.layout()")
+        time.sleep(0.3)
+        ok, detail = layout_ok(browser, False, 21)
+        c, pad = rect(browser, "#screen"), rect(browser, ".zx-pad-left")
+        checks.check("touch: sideways with a notch, everything inside the safe area", ok and
+                     pad["x"] >= 47 and c["y"] + c["h"] <= 390 - 21 + 0.5, detail)
+        browser.eval("document.querySelector('.zx-safe-probe').style.padding = '';"
+                     "zephraxonTouch.layout()")
         cx, cy = centre(rect(browser, "#screen"))
         x0, _ = position()
         fingers.put(1, cx, cy)
@@ -357,8 +369,9 @@ def play_by_touch(checks, url, shots_dir):
         at_end = viewport(browser)
         checks.check("touch: nothing scrolled or zoomed under the gestures (%s -> %s)" % (
             at_start, at_end), all(at_start[k] == at_end[k] for k in ("x", "y", "top", "scale")))
-        checks.check("touch: a long press opens no menu",
-                     browser.eval("zxMenus") == 0)
+        menus = browser.eval("zxMenus")
+        checks.check("touch: a long press opens no menu (%d kept, %d let through)" % tuple(menus),
+                     menus[1] == 0)
 
         # A keyboard used: the on-screen controls hide; the next touch brings them back.
         browser.tap("Space")
@@ -383,7 +396,10 @@ def play_by_touch(checks, url, shots_dir):
         browser.eval("zxPad.buttons[3] = {pressed: true, value: 1}")
         hidden = browser.wait_for("!zephraxonTouch.active()", timeout=5)
         browser.eval("zxPad.buttons[3] = {pressed: false, value: 0}")
+        time.sleep(0.2)
+        browser.eval("zxPad.axes[1] = 0.02")  # a resting stick's noise is no use of the pad
         fingers.tap(5, 5)
+        time.sleep(0.2)
         checks.check("touch: a gamepad hides them, a touch brings them back",
                      hidden and browser.eval("zephraxonTouch.active()"))
         page_clean(checks, "touch run", browser)

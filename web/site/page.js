@@ -299,7 +299,8 @@
         continue;
       }
       const state = last || { buttons: [], axes: [] };
-      const queued = queue.length;
+      // Used: a button pressed or a stick pushed well over (a resting stick's noise is not use).
+      let used = false;
       pad.buttons.forEach((b, n) => {
         if (n === 6 || n === 7) {
           const v = Math.round(b.value * 32767);
@@ -307,17 +308,19 @@
           state.axes[n - 2] = v;
         } else if (!!state.buttons[n] !== b.pressed) {
           push(EVENT.padButton, slot, n, b.pressed ? 1 : 0);
+          used = used || b.pressed;
           state.buttons[n] = b.pressed;
         }
       });
       for (let n = 0; n < 4 && n < pad.axes.length; ++n) {
         const v = Math.max(-32768, Math.min(32767, Math.round(pad.axes[n] * 32767)));
         if (state.axes[n] !== v) push(EVENT.padAxis, slot, n, v);
+        used = used || (state.axes[n] !== v && Math.abs(v) > 16384);
         state.axes[n] = v;
       }
       pads[slot] = state;
       // A gamepad used: the on-screen controls hide until the next touch.
-      if (touch && last && queue.length !== queued) touch.deviceUsed();
+      if (touch && last && used) touch.deviceUsed();
     }
   }
 

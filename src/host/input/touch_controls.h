@@ -33,6 +33,7 @@ enum class TouchControl : uint8_t {
   Quit,
 };
 constexpr size_t kTouchControls = 13;
+static_assert(static_cast<size_t>(TouchControl::Quit) + 1 == kTouchControls);
 
 // What one control does. Key names are the PC keys' names (platform::findPcKey).
 struct TouchBinding {
