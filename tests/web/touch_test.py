@@ -369,9 +369,17 @@ def play_by_touch(checks, url, shots_dir):
         at_end = viewport(browser)
         checks.check("touch: nothing scrolled or zoomed under the gestures (%s -> %s)" % (
             at_start, at_end), all(at_start[k] == at_end[k] for k in ("x", "y", "top", "scale")))
+        # The page keeps the menu a long press opens (headless Chromium opens none for an
+        # emulated long touch: the right button, which opens the same menu, shows it is kept).
+        lx, ly = centre(rect(browser, ".zx-pad-left"))
+        browser.mouse("mousePressed", lx, ly, "right", 2, 1)
+        time.sleep(0.1)
+        browser.mouse("mouseReleased", lx, ly, "right", 0, 1)
+        time.sleep(0.1)
         menus = browser.eval("zxMenus")
-        checks.check("touch: a long press opens no menu (%d kept, %d let through)" % tuple(menus),
-                     menus[1] == 0)
+        checks.check("touch: the page opens no context menu over the game (%d kept, %d let "
+                     "through)" % tuple(menus), menus[0] >= 1 and menus[1] == 0)
+        fingers.tap(5, 5)
 
         # A keyboard used: the on-screen controls hide; the next touch brings them back.
         browser.tap("Space")

@@ -12,7 +12,7 @@ window.zephraxonTouch = (function () {
     sound: 9, playOn: 10, keys: 11, quit: 12,
   };
   // The page's event kinds for touches (src/host/web/page.h).
-  const EVENT = { touch: 10, drag: 11, touchGone: 12 };
+  const EVENT = { touch: 11, drag: 12, touchGone: 13 };
   // The controls in flight and at the menu, as [control, label, held], left pad then right pad.
   const FLIGHT = {
     left: [['menu', 'Menu'], ['help', 'Help'], ['climb', 'Climb', true], ['descend', 'Descend', true]],
@@ -184,7 +184,6 @@ window.zephraxonTouch = (function () {
       const el = control === CONTROL.picture ? null : at.closest('.zx-control');
       fingers.set(t.identifier, { control, el, x: t.clientX, y: t.clientY });
       if (!api.running()) continue;
-      api.startAudio();
       api.push(EVENT.touch, control, 1, 0);
       if (el) el.classList.add('zx-down');
       if (state === 'menu' && control !== CONTROL.picture) {

@@ -18,9 +18,9 @@ enum class EventKind : int32_t {
   PadButton = 7,    // pad slot, standard-mapping button number, 1 pressed / 0 released
   PadAxis = 8,      // pad slot, standard-mapping axis number, value -32768 .. 32767
   PadGone = 9,      // pad slot
-  Touch = 10,       // a finger on a control (host/input/touch_controls.h order), 1 down / 0 lifted
-  Drag = 11,        // a finger's motion across the picture in 1/256 of a CSS pixel: dx, dy
-  TouchGone = 12,   // every finger lifted (the touches were cancelled)
+  Touch = 11,       // a finger on a control (host/input/touch_controls.h order), 1 down / 0 lifted
+  Drag = 12,        // a finger's motion across the picture in 1/256 of a CSS pixel: dx, dy
+  TouchGone = 13,   // every finger lifted (the touches were cancelled)
 };
 constexpr int kEventInts = 4;
 
