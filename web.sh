@@ -5,6 +5,8 @@
 #   ./web.sh test         builds it and runs the browser tests in headless Chromium (the desktop's
 #                         page and the page on a phone)
 #   ./web.sh bench        builds it and runs the frame benchmark in Chromium beside the native one
+#   ./web.sh cpu          builds it and measures the CPU the page costs (idle menu, flight)
+# ZX_JOBS=N sets the number of compile jobs (default: every core).
 # A native build in build-web/native makes the font tables, the data files and (for the tests)
 # the native headless game the page is compared with.
 set -euo pipefail
@@ -43,8 +45,11 @@ case "${1:-}" in
   bench)
     exec /usr/bin/python3 tests/web/frame_bench.py build-web/bench "$native"
     ;;
+  cpu)
+    exec /usr/bin/python3 tests/web/page_cpu.py build-web/site
+    ;;
   *)
-    echo "usage: $0 [serve [PORT] | test | bench]" >&2
+    echo "usage: [ZX_JOBS=N] $0 [serve [PORT] | test | bench | cpu]" >&2
     exit 2
     ;;
 esac

@@ -25,7 +25,7 @@ uint64_t& bytesPerFrame() {
 
 // A flight on the generated data, headless and unpaced; the menu and the pictures are answered.
 struct Flight {
-  Flight() {
+  explicit Flight(bool copies = true) {
     zx::host::Script script;
     for (int n = 0; n < 100000; ++n) {
       zx::host::ScriptEvent e;
@@ -38,6 +38,7 @@ struct Flight {
     mo.consoleMirror = nullptr;
     machine = std::make_unique<zx::platform::Machine>(*host, mo);
     machine->files().setDirectory(ZX_BENCH_DATA_DIR);
+    machine->files().setCopies(copies);
     game = std::make_unique<zx::Game>(*machine);
     game->keyboard.startUp();
     game->keyboard.remove();  // as the program does before the intro
@@ -57,9 +58,11 @@ struct Flight {
   std::unique_ptr<zx::Sortie> so;
 };
 
-void BM_GameFrame(benchmark::State& state) {
+// With `copies` the files' bytes are copied and kept (as the program runs); without, every read
+// goes to the file.
+void gameFrames(benchmark::State& state, bool copies) {
   try {
-    Flight flight;
+    Flight flight(copies);
     const uint64_t before = flight.machine->files().bytesRead();
     uint64_t frames = 0;
     for (auto _ : state) {
@@ -77,7 +80,14 @@ void BM_GameFrame(benchmark::State& state) {
             .c_str());
   }
 }
+void BM_GameFrame(benchmark::State& state) {
+  gameFrames(state, true);
+}
 BENCHMARK(BM_GameFrame)->Repetitions(5)->ReportAggregatesOnly(true);
+void BM_GameFrameReadFromFile(benchmark::State& state) {
+  gameFrames(state, false);
+}
+BENCHMARK(BM_GameFrameReadFromFile)->Repetitions(5)->ReportAggregatesOnly(true);
 
 void BM_PresentConversion(benchmark::State& state) {
   zx::platform::VideoMemory video;

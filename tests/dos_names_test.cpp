@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/files.h"
@@ -68,6 +72,40 @@ TEST(DosNamesTest, TheExactNameComesFirstAndAMissingFileStaysMissing) {
     got.resize(files.readBlockCounted(f, got.data(), 5));
     EXPECT_EQ(got, c.content);
     files.closeFile(f);
+  }
+}
+
+// The names kept per directory answer as a fresh look at the directory does, after each change
+// to it, made at once or after the listing has aged.
+TEST(DosNamesTest, KeptNamesFollowTheDirectory) {
+  for (const bool aged : {true, false}) {
+    SCOPED_TRACE(aged ? "changes after the listing aged" : "changes at once");
+    const std::string dir = tempDir(aged ? "dos_names_kept_aged" : "dos_names_kept");
+    writeFile(dir + "/PIC.VCX", "1");
+    writeFile(dir + "/other.pal", "2");
+    platform::CaseFoldedNames names;
+    const std::vector<std::pair<const char*, std::function<void()>>> steps = {
+        {"as made", [] {}},
+        {"a name that sorts first added", [&] { writeFile(dir + "/Pic.vcx", "3"); }},
+        {"the first removed", [&] { fs::remove(dir + "/Pic.vcx"); }},
+        {"renamed", [&] { fs::rename(dir + "/PIC.VCX", dir + "/pIC.vcx"); }},
+        {"replaced by a directory",
+         [&] {
+           fs::remove(dir + "/pIC.vcx");
+           fs::create_directory(dir + "/PIC.vcx");
+         }},
+        {"the directory removed, a file back", [&] {
+           fs::remove(dir + "/PIC.vcx");
+           writeFile(dir + "/pic.VCX", "4");
+         }}};
+    for (const auto& [what, change] : steps) {
+      SCOPED_TRACE(what);
+      if (aged) std::this_thread::sleep_for(std::chrono::milliseconds(120));
+      change();
+      for (const char* wanted : {"pic.vcx", "OTHER.PAL", "none.vcx"})
+        EXPECT_EQ(names.find(dir + "/" + wanted),
+                  platform::findIgnoringAsciiCase(dir + "/" + wanted));
+    }
   }
 }
 

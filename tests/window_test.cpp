@@ -134,15 +134,23 @@ std::vector<uint32_t> stripes(int h) {
 }
 
 TEST(AreaScaler, WholeMultiplesRepeatEachPixelExactly) {
-  const std::vector<uint32_t> src = {0x112233, 0x445566, 0x778899, 0xAABBCC, 0xDDEEFF, 0x010203};
-  AreaScaler scaler;
-  scaler.configure(3, 2, 9, 4);
-  std::vector<uint32_t> out(9 * 4, 0xDEADBEEF);
-  scaler.scale(src.data(), out.data(), 9);
-  for (int y = 0; y < 4; ++y)
-    for (int x = 0; x < 9; ++x)
-      EXPECT_EQ(out[static_cast<size_t>(y * 9 + x)], src[static_cast<size_t>(y / 2 * 3 + x / 3)])
-          << x << "," << y;
+  // Widths that are and are not a multiple of the four pixels stored at once.
+  for (const auto& [w, k] :
+       std::vector<std::pair<int, int>>{{3, 3}, {9, 3}, {8, 3}, {5, 2}, {7, 4}}) {
+    SCOPED_TRACE(std::to_string(w) + " wide, " + std::to_string(k) + "x");
+    std::vector<uint32_t> src(static_cast<size_t>(w) * 2);
+    for (size_t n = 0; n < src.size(); ++n)
+      src[n] = 0x112233u * static_cast<uint32_t>(n + 1) & 0xFFFFFFu;
+    AreaScaler scaler;
+    scaler.configure(w, 2, w * k, 4);
+    std::vector<uint32_t> out(static_cast<size_t>(w * k) * 4, 0xDEADBEEF);
+    scaler.scale(src.data(), out.data(), w * k);
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < w * k; ++x)
+        EXPECT_EQ(out[static_cast<size_t>(y * w * k + x)],
+                  src[static_cast<size_t>(y / 2 * w + x / k)])
+            << x << "," << y;
+  }
 }
 
 TEST(AreaScaler, OnlyRowsAcrossAnEdgeAreBlendedAndEveryRowGetsItsShare) {

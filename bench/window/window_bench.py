@@ -10,8 +10,10 @@ path as a real keyboard and mouse), and reads the program's CPU from /proc. A ru
   and WAIT seconds at the menu (then key presses: key-to-read time), then Q and WAIT seconds at
   the text screen, then Space: the program ends.
 
-For each run it prints the program's CPU (all threads, from the scheduler's per-thread run
-times) per second of flight and of waiting, in % of one core, with the busiest threads; the
+For each run it prints the program's CPU per second of flight and of waiting, in % of one core:
+all threads from the scheduler's per-thread run times, with the busiest threads, and the whole
+process as a system monitor reads it (utime + stime of /proc/PID/stat, over the whole stretch,
+in clock ticks); the
 intervals between the frames of the game loop; how late the frame clock's sleeps ended; the
 time from a key press to the picture made after it; and the peak resident memory. With several
 runs it prints the median of each figure last. It only reports: it never fails on a figure.
@@ -102,6 +104,20 @@ def task_cpu_ns(pid):
     return out
 
 
+CLK_TCK = os.sysconf("SC_CLK_TCK")
+
+
+def process_cpu_ticks(pid):
+    """utime + stime of the whole process (all threads, in clock ticks), from /proc/PID/stat: the
+    figure a system monitor shows."""
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+    except OSError:
+        return 0
+    return int(fields[11]) + int(fields[12])
+
+
 def cpu_between(before, after, seconds):
     """% of one core over the stretch, in all and by thread name; wake-ups a second by thread."""
     by_name = {}
@@ -179,6 +195,15 @@ def one_run(args, display, run_dir):
         keys_flight = []
         samples = [(now_ns(), task_cpu_ns(pid))]
         t0 = samples[0][0]
+        p0 = process_cpu_ticks(pid)
+        profiler = None
+        if args.profile and not os.path.exists(args.profile):
+            # The first run's flight, every thread of the process, kernel included, with call
+            # graphs read from the stack (the program has no frame pointers).
+            profiler = subprocess.Popen(
+                ["perf", "record", "-q", "-F", str(args.profile_hz), "--call-graph", "dwarf,16384",
+                 "-p", str(pid), "-o", args.profile, "--", "sleep", str(args.flight_s)],
+                stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         step = 0
         end = t0 + int(args.flight_s * 1e9)
         next_key = t0 + int(0.5e9)
@@ -203,16 +228,21 @@ def one_run(args, display, run_dir):
             time.sleep(1 / 60)
         if release:
             x.key("p", False)
+        r["flight_process"] = 100.0 * (process_cpu_ticks(pid) - p0) / CLK_TCK / (
+            (now_ns() - t0) / 1e9)
+        if profiler:
+            profiler.wait()
         r["flight_samples"] = samples
         r["keys_flight"] = keys_flight
 
         # The menu.
         x.tap("Escape")
         time.sleep(1.5)
-        w0, d0 = now_ns(), task_cpu_ns(pid)
+        w0, d0, q0 = now_ns(), task_cpu_ns(pid), process_cpu_ticks(pid)
         time.sleep(args.wait_s)
-        w1, d1 = now_ns(), task_cpu_ns(pid)
+        w1, d1, q1 = now_ns(), task_cpu_ns(pid), process_cpu_ticks(pid)
         r["menu"] = cpu_between(d0, d1, (w1 - w0) / 1e9)
+        r["menu_process"] = 100.0 * (q1 - q0) / CLK_TCK / ((w1 - w0) / 1e9)
         keys_menu = []
         for _ in range(5):
             keys_menu.append(x.tap("z"))
@@ -223,10 +253,11 @@ def one_run(args, display, run_dir):
         # The text screen at the end.
         x.tap("q")
         time.sleep(1.5)
-        s0, e0 = now_ns(), task_cpu_ns(pid)
+        s0, e0, q0 = now_ns(), task_cpu_ns(pid), process_cpu_ticks(pid)
         time.sleep(args.wait_s)
-        s1, e1 = now_ns(), task_cpu_ns(pid)
+        s1, e1, q1 = now_ns(), task_cpu_ns(pid), process_cpu_ticks(pid)
         r["text"] = cpu_between(e0, e1, (s1 - s0) / 1e9)
+        r["text_process"] = 100.0 * (q1 - q0) / CLK_TCK / ((s1 - s0) / 1e9)
         r["peak_rss_kib"] = peak_rss_kib(pid)
         x.tap("space")
         proc.wait(timeout=10)
@@ -290,6 +321,9 @@ def summary(r):
         "flight CPU %": r["flight"][0],
         "menu CPU %": r["menu"][0],
         "text screen CPU %": r["text"][0],
+        "flight CPU % (process, /proc/PID/stat)": r["flight_process"],
+        "menu CPU % (process, /proc/PID/stat)": r["menu_process"],
+        "text screen CPU % (process, /proc/PID/stat)": r["text_process"],
         "flight wake-ups/s": sum(r["flight"][2].values()),
         "menu wake-ups/s": sum(r["menu"][2].values()),
         "seconds of flight": r["flight_s"],
@@ -335,6 +369,8 @@ def main():
     ap.add_argument("--keep", action="store_true", help="keep each run's folder (timing log)")
     ap.add_argument("--quiet", action="store_true", help="hide the game's standard error")
     ap.add_argument("--audio", default="dummy", help="SDL_AUDIODRIVER for the run")
+    ap.add_argument("--profile", help="record the first run's flight with perf into this file")
+    ap.add_argument("--profile-hz", type=int, default=4000, help="perf's samples a second")
     ap.add_argument("game_args", nargs="*", help="after --: arguments for the game")
     args = ap.parse_args()
     # Stopped from outside (CI's time limit): the game is stopped too, on the way out.

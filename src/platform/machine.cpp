@@ -210,6 +210,8 @@ void Machine::requestClose(std::string reason) {
 
 void Machine::pump(PumpKind kind) {
   host_.pump(*this, kind);
+  // The world outside went on meanwhile: files are checked against the disk again.
+  files_.timePassed();
   if (signalSource_) {
     int sig = signalSource_->load();
     if (sig != 0) throw ProgramEnd{128 + sig, {}, "ended by a signal"};

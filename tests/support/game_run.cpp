@@ -73,13 +73,29 @@ long traceField(const std::string& line, const std::string& field, long fallback
   return std::strtol(line.c_str() + at + key.size(), nullptr, 10);
 }
 
+namespace {
+// The headless host, with the test's hook in the wait for each next frame.
+class HookedHost final : public host::HeadlessHost {
+ public:
+  HookedHost(host::Script script, uint32_t fps, std::function<void(uint64_t)> hook)
+      : HeadlessHost(std::move(script), fps), hook_(std::move(hook)) {}
+  void pump(platform::Machine& m, platform::PumpKind kind) override {
+    HeadlessHost::pump(m, kind);
+    if (hook_ && kind == platform::PumpKind::Frame) hook_(m.framesPresented());
+  }
+
+ private:
+  std::function<void(uint64_t)> hook_;
+};
+}  // namespace
+
 RunResult runGame(const RunOptions& options) {
   RunResult result;
   host::Script script;
   std::string error;
   if (!host::parseScript(options.script, script, error))
     throw std::runtime_error("bad test script: " + error);
-  host::HeadlessHost host(std::move(script), options.fps);
+  HookedHost host(std::move(script), options.fps, options.betweenFrames);
   for (const auto& request : options.screenshots) {
     host::ScreenshotRequest r;
     if (!host::parseScreenshotRequest(request, r, error)) throw std::runtime_error(error);

@@ -17,6 +17,7 @@ import functools
 import http.server
 import json
 import os
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -32,15 +33,46 @@ REPLAYS = os.path.join(HERE, "..", "replays")
 
 
 class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    """The site's files; the paths in server.missing answer 404, those in server.stalled send
+    their headers and their first 64 kB, then nothing more until server.release is set."""
+
     def log_message(self, *args):
         pass
 
+    def do_GET(self):
+        path = self.path.split("?")[0]
+        if path in self.server.missing:
+            self.send_error(404)
+        elif path in self.server.stalled:
+            with open(os.path.join(self.directory, path.lstrip("/")), "rb") as f:
+                data = f.read()
+            self.send_response(200)
+            self.send_header("Content-Type", "application/octet-stream")
+            self.send_header("Content-Length", str(len(data)))
+            self.end_headers()
+            self.wfile.write(data[:65536])
+            self.wfile.flush()
+            self.server.release.wait(120)
+            self.close_connection = True
+        else:
+            super().do_GET()
 
-def serve(site):
+
+def serve(site, port=0, missing=(), stalled=()):
     handler = functools.partial(QuietHandler, directory=site)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+    server.daemon_threads = True
+    server.missing = set(missing)
+    server.stalled = set(stalled)
+    server.release = threading.Event()
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
+
+
+def stop(server):
+    server.release.set()
+    server.shutdown()
+    server.server_close()
 
 
 def native_run(build, script, out, shots):
@@ -188,6 +220,36 @@ def trace_lines(browser):
     return [json.loads(line) for line in text.split("\n")[:-1] if line]
 
 
+def centre(browser):
+    r = canvas_rect(browser)
+    return r["x"] + r["w"] / 2, r["y"] + r["h"] / 2
+
+
+def watch_keys(browser):
+    """From now on the page's keydowns are noted with whether the page kept them."""
+    browser.eval("window.zxPrevented = []; if (!window.zxWatching) window.addEventListener("
+                 "'keydown', (e) => zxPrevented.push([e.code, e.defaultPrevented])); "
+                 "window.zxWatching = true")
+
+
+def kept_keys(browser):
+    return browser.eval("(() => { const k = zxPrevented; window.zxPrevented = []; return k; })()")
+
+
+def open_menu_with_esc(checks, browser, name):
+    """Esc in flight with the pointer locked, as a keyboard sends it: Chromium keeps the key for
+    itself to end the lock, and only the lock's loss reaches the page. The menu opens, once."""
+    waits = browser.eval("zephraxon.waiting()")
+    browser.tap("Escape")
+    opened = browser.wait_for("zephraxon.waiting() === %d && !zephraxon.locked()" % (waits + 1),
+                              timeout=10)
+    time.sleep(1.0)
+    checks.check("%s: one Esc with the pointer locked opens the menu, once, and lets the pointer "
+                 "go (waits %d -> %d)" % (name, waits, browser.eval("zephraxon.waiting()")),
+                 opened and browser.eval("zephraxon.waiting()") == waits + 1 and
+                 not browser.eval("zephraxon.captureWanted()"))
+
+
 def interactive_run(checks, url, shots_dir):
     browser = cdp.Browser(url + "?test")
     try:
@@ -196,17 +258,40 @@ def interactive_run(checks, url, shots_dir):
         # The title waits for a key once the first take-off is over.
         browser.wait_for("zephraxon.waiting() === 1", timeout=60)
         time.sleep(0.5)
-        r = canvas_rect(browser)
         browser.screenshot(os.path.join(shots_dir, "interactive-title.png"))
-        cx, cy = r["x"] + r["w"] / 2, r["y"] + r["h"] / 2
+        cx, cy = centre(browser)
+        # Tab and Alt with a key are the browser's: Tab reaches the page's button, and neither
+        # passes the title.
+        browser.eval("document.getElementById('screen').focus()")
+        watch_keys(browser)
+        browser.tap("Tab")
+        focused = browser.eval("document.activeElement.id")
+        browser.chord("AltLeft", "KeyD")
+        browser.chord("AltLeft", "KeyF")
+        kept = kept_keys(browser)
+        time.sleep(0.3)
+        checks.check("interactive: Tab reaches the Fullscreen button; Tab, Alt+D and Alt+F are "
+                     "left to the browser (%s, focus on %r)" % (kept, focused),
+                     focused == "fullscreen" and len(kept) == 5 and
+                     not any(p for _, p in kept) and browser.eval("zephraxon.waiting()") == 1 and
+                     not browser.eval("zephraxon.captureWanted()"))
+        # Enter on the focused button is the button's: fullscreen, not the game's Enter.
+        browser.tap("Enter")
+        full = browser.wait_for("document.fullscreenElement !== null", timeout=5)
+        browser.eval("document.exitFullscreen()")
+        back = browser.wait_for("document.fullscreenElement === null", timeout=5)
+        checks.check("interactive: Enter on the focused button goes fullscreen, the title still "
+                     "waits", full and back and browser.eval("zephraxon.waiting()") == 1)
+        time.sleep(0.3)
+        cx, cy = centre(browser)
+        browser.eval("document.getElementById('screen').focus()")
         # The page keeps the game's keys from the browser: nothing scrolls or opens.
-        browser.eval("window.zxPrevented = []; window.addEventListener('keydown', "
-                     "(e) => zxPrevented.push([e.code, e.defaultPrevented]))")
+        watch_keys(browser)
         browser.tap("Space")
         browser.wait_for("zephraxon.captureWanted()", timeout=20)
         for code in ("ArrowUp", "F1"):
             browser.tap(code)
-        prevented = browser.eval("zxPrevented")
+        prevented = kept_keys(browser)
         checks.check("interactive: Space, the arrows and the F-keys are the game's (%s)" %
                      prevented, len(prevented) == 3 and all(p for _, p in prevented))
         # The window's default key bindings hold in the page: F1 is keypad 5, the help picture.
@@ -217,21 +302,15 @@ def interactive_run(checks, url, shots_dir):
         browser.tap("KeyH")
         browser.wait_for("zephraxon.captureWanted()", timeout=10)
         # Alt+Enter and the page's button: fullscreen and back.
-        browser.send("Input.dispatchKeyEvent", type="rawKeyDown", code="Enter", key="Enter",
-                     windowsVirtualKeyCode=13, modifiers=1)
-        browser.send("Input.dispatchKeyEvent", type="keyUp", code="Enter", key="Enter",
-                     windowsVirtualKeyCode=13, modifiers=1)
+        browser.chord("AltLeft", "Enter")
         full = browser.wait_for("document.fullscreenElement !== null", timeout=5)
         browser.eval("document.getElementById('fullscreen').click()")
         back = browser.wait_for("document.fullscreenElement === null", timeout=5)
         checks.check("interactive: Alt+Enter goes fullscreen, the button comes back", full and back)
         time.sleep(0.3)
-        r = canvas_rect(browser)
-        cx, cy = r["x"] + r["w"] / 2, r["y"] + r["h"] / 2
+        cx, cy = centre(browser)
         # The click that locks the pointer is not the game's.
-        browser.mouse("mousePressed", cx, cy, "left", 1, 1)
-        time.sleep(0.1)
-        browser.mouse("mouseReleased", cx, cy, "left", 0, 1)
+        browser.click(cx, cy)
         checks.check("interactive: a click on the picture locks the pointer while flying",
                      browser.wait_for("zephraxon.locked()", timeout=10))
         time.sleep(0.5)
@@ -259,27 +338,66 @@ def interactive_run(checks, url, shots_dir):
         time.sleep(0.3)
         fired = [line["gunFiring"] for line in trace_lines(browser)[len(before_lines):]]
         checks.check("interactive: both buttons fire the gun", any(fired))
-        waits = browser.eval("zephraxon.waiting()")
-        browser.tap("Escape")
-        checks.check("interactive: Esc opens the menu and lets the pointer go",
-                     browser.wait_for("zephraxon.waiting() === %d && !zephraxon.locked()" % (
-                         waits + 1), timeout=10))
-        time.sleep(0.3)
+        open_menu_with_esc(checks, browser, "interactive")
         browser.screenshot(os.path.join(shots_dir, "interactive-menu.png"))
+        # The menu waits: its picture is drawn once, then nothing more until a key.
+        drawn = browser.eval("zephraxon.stats.presents")
+        time.sleep(2.0)
+        checks.check("interactive: at the idle menu no picture is drawn after the first (%d more "
+                     "in 2 s)" % (browser.eval("zephraxon.stats.presents") - drawn),
+                     browser.eval("zephraxon.stats.presents") == drawn)
+        # Play on, and the same in fullscreen, where the page has the Esc key for itself.
+        browser.tap("KeyP")
+        browser.wait_for("zephraxon.captureWanted()", timeout=10)
+        browser.chord("AltLeft", "Enter")
+        full = browser.wait_for("document.fullscreenElement !== null", timeout=5)
+        time.sleep(0.5)
+        browser.click(*centre(browser))
+        browser.wait_for("zephraxon.locked()", timeout=10)
+        open_menu_with_esc(checks, browser, "interactive, fullscreen")
+        browser.eval("document.exitFullscreen()")
+        browser.wait_for("document.fullscreenElement === null", timeout=5)
         browser.tap("KeyQ")
         checks.check("interactive: Q ends at the text screen",
                      browser.wait_for("zephraxon.shownWidth() === 640", timeout=10))
         time.sleep(0.3)
         browser.screenshot(os.path.join(shots_dir, "interactive-end.png"))
+        shown = browser.eval("(() => { const c = document.getElementById('screen'); return "
+                             "[c.getBoundingClientRect().width * devicePixelRatio, "
+                             "c.getBoundingClientRect().height * devicePixelRatio]; })()")
+        checks.check("interactive: the text screen is drawn at a whole multiple of its 640 "
+                     "columns (%.1f x %.1f)" % tuple(shown), shown[0] % 640 == 0)
         browser.tap("Space")
         checks.check("interactive: the program ends with code 0 after a key",
                      browser.wait_for("!zephraxon.running() && zephraxon.stats.exitCode === 0",
                                       timeout=10))
         time.sleep(0.2)
+        # A modifier alone (the start of Alt+Tab, say) does not start the game again.
+        watch_keys(browser)
+        browser.tap("AltLeft")
+        browser.tap("ShiftLeft")
+        time.sleep(0.3)
+        kept = kept_keys(browser)
+        checks.check("interactive: at the end Alt and Shift alone start nothing and are the "
+                     "browser's (%s)" % kept, browser.eval("zephraxon.stats.runs") == 1 and
+                     len(kept) == 2 and not any(p for _, p in kept))
         browser.tap("Space")
-        checks.check("interactive: a key at the end starts the game again without a reload",
-                     browser.wait_for("zephraxon.stats.runs === 2 && zephraxon.running() && "
-                                      "zephraxon.waiting() === 1", timeout=60))
+        started = browser.wait_for("zephraxon.stats.runs === 2 && zephraxon.running()",
+                                   timeout=10)
+        # The run asks for the pointer as it begins and lets it go at once: the lock the
+        # browser grants later is given back, and the pointer stays free through the title.
+        time.sleep(0.5)
+        samples = []
+        deadline = time.time() + 60
+        while time.time() < deadline and browser.eval("zephraxon.waiting()") < 1:
+            samples.append(browser.eval("zephraxon.locked()"))
+            time.sleep(0.05)
+        time.sleep(0.5)
+        samples.append(browser.eval("zephraxon.locked()"))
+        checks.check("interactive: a key at the end starts the game again without a reload, the "
+                     "pointer free through the intro and the title (%d of %d looks locked)" % (
+                         sum(1 for v in samples if v), len(samples)),
+                     started and browser.eval("zephraxon.waiting()") == 1 and not any(samples))
         # A gamepad of the standard mapping (the page reads navigator.getGamepads at each pump):
         # B at the title (a Space), then the left stick steers the flight.
         browser.eval("""(() => {
@@ -288,7 +406,9 @@ def interactive_run(checks, url, shots_dir):
                             buttons: Array.from({length: 17}, b), axes: [0, 0, 0, 0]};
             Object.defineProperty(navigator, 'getGamepads',
                                   {value: () => [zxPad, null, null, null], configurable: true});
+            window.dispatchEvent(new Event('gamepadconnected'));
         })()""")
+        time.sleep(0.2)
         browser.eval("zxPad.buttons[1] = {pressed: true, value: 1}")
         time.sleep(0.1)
         browser.eval("zxPad.buttons[1] = {pressed: false, value: 0}")
@@ -308,13 +428,223 @@ def interactive_run(checks, url, shots_dir):
             sound["samplesPlayed"], sound["loudSamples"]),
             sound["samplesPlayed"] > 48000 and sound["loudSamples"] > 0)
         page_clean(checks, "interactive run", browser)
+        # At the end again (Esc without the lock is a plain key), F5 is the browser's: it reloads.
+        browser.tap("Escape")
+        browser.wait_for("!zephraxon.captureWanted()", timeout=10)
+        browser.tap("KeyQ")
+        browser.wait_for("zephraxon.shownWidth() === 640", timeout=10)
+        browser.tap("Space")
+        browser.wait_for("!zephraxon.running()", timeout=10)
+        browser.eval("window.zxBeforeReload = true")
+        browser.tap("F5")
+        checks.check("interactive: F5 at the end screen reloads the page",
+                     browser.wait_for("!window.zxBeforeReload && window.zephraxon && "
+                                      "zephraxon.ready", timeout=30) and
+                     browser.eval("zephraxon.stats.runs") == 0)
     finally:
         browser.close()
 
 
+def pause_run(checks, url):
+    """A hidden page pauses: the trace stops, no sound is played; back in front the page says so
+    and a click plays on. With pause-when-inactive=no the game runs on behind."""
+    browser = cdp.Browser(url + "?test")
+    try:
+        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
+        browser.eval("zephraxon.play(['--trace', '/out/play.jsonl'])")
+        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
+        browser.tap("Space")
+        browser.wait_for("zephraxon.captureWanted()", timeout=20)
+        time.sleep(1.0)
+        tab = browser.open_tab()
+        hidden = browser.wait_for("document.hidden && zephraxon.paused()", timeout=10)
+        time.sleep(0.5)
+        lines = len(trace_lines(browser))
+        samples = browser.eval("zephraxon.stats.samplesPlayed")
+        time.sleep(3.0)
+        lines_hidden = len(trace_lines(browser)) - lines
+        samples_hidden = browser.eval("zephraxon.stats.samplesPlayed") - samples
+        browser.close_tab(tab)
+        browser.wait_for("!document.hidden", timeout=10)
+        time.sleep(1.0)
+        hint = browser.eval("document.getElementById('hint').textContent")
+        lines_back = len(trace_lines(browser)) - lines
+        checks.check("pause: a hidden page pauses, its trace stops (%d frames in 3 s) and it plays "
+                     "no sound (%d samples)" % (lines_hidden, samples_hidden),
+                     hidden and lines_hidden == 0 and samples_hidden == 0)
+        checks.check("pause: back in front it says %r and stays paused until a click" % hint,
+                     hint == "Paused: click to play on" and lines_back == 0 and
+                     browser.eval("zephraxon.paused()"))
+        browser.click(*centre(browser))
+        time.sleep(1.0)
+        checks.check("pause: a click plays on (%d frames in 1 s)" % (
+            len(trace_lines(browser)) - lines),
+            not browser.eval("zephraxon.paused()") and len(trace_lines(browser)) - lines > 10)
+        page_clean(checks, "pause", browser)
+    finally:
+        browser.close()
+    browser = cdp.Browser(url + "?test&pause-when-inactive=no")
+    try:
+        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
+        browser.eval("zephraxon.play(['--trace', '/out/play.jsonl'])")
+        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
+        browser.tap("Space")
+        browser.wait_for("zephraxon.captureWanted()", timeout=20)
+        tab = browser.open_tab()
+        browser.wait_for("document.hidden", timeout=10)
+        lines = len(trace_lines(browser))
+        time.sleep(3.0)
+        ran = len(trace_lines(browser)) - lines
+        browser.close_tab(tab)
+        checks.check("pause: with pause-when-inactive=no a hidden page runs on (%d frames in 3 s)"
+                     % ran, ran > 0 and not browser.eval("zephraxon.paused()"))
+    finally:
+        browser.close()
+
+
+def notice(browser):
+    return browser.eval("(() => { const n = document.getElementById('notice'); return n.hidden ? "
+                        "'' : n.textContent.trim(); })()")
+
+
+def failures(checks, site):
+    """What goes wrong is said on the page: no JavaScript, no WebAssembly, the program missing,
+    the data download stalled (with its progress shown, a time limit and a way to try again)."""
+    server = serve(site)
+    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+    try:
+        browser = cdp.Browser(url, setup=[("Emulation.setScriptExecutionDisabled",
+                                           {"value": True})])
+        try:
+            time.sleep(2.0)
+            text = browser.eval("document.body.innerText")
+            checks.check("failures: with JavaScript off the page says it needs it",
+                         "needs JavaScript" in " ".join(text.split()) and "Loading" not in text,
+                         repr(text))
+        finally:
+            browser.close()
+        browser = cdp.Browser(url, setup=[("Page.addScriptToEvaluateOnNewDocument",
+                                           {"source": "delete window.WebAssembly;"})])
+        try:
+            said = browser.wait_for("(() => { const n = document.getElementById('notice'); "
+                                    "return !n.hidden && document.getElementById('notice-text').textContent; })()", timeout=5)
+            checks.check("failures: without WebAssembly the page says so (%r)" % said,
+                         bool(said) and "WebAssembly" in said)
+        finally:
+            browser.close()
+    finally:
+        stop(server)
+    server = serve(site, missing={"/zephraxon.wasm"})
+    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
+    try:
+        browser = cdp.Browser(url)
+        try:
+            said = browser.wait_for("(() => { const n = document.getElementById('notice'); "
+                                    "return !n.hidden && document.getElementById('notice-text').textContent; })()", timeout=5)
+            checks.check("failures: with zephraxon.wasm missing the page says so (%r)" % said,
+                         bool(said) and "zephraxon.wasm" in said and "404" in said)
+        finally:
+            browser.close()
+    finally:
+        stop(server)
+    server = serve(site, stalled={"/zephraxon-data.bin"})
+    port = server.server_address[1]
+    url = "http://127.0.0.1:%d/index.html" % port
+    try:
+        browser = cdp.Browser(url)
+        try:
+            shown = browser.wait_for("(() => { const p = document.getElementById('progress'); "
+                                     "return !p.hidden && p.value > 0 && [p.value, p.max, "
+                                     "document.getElementById('start-line').textContent]; })()",
+                                     timeout=5)
+            checks.check("failures: a slow download shows its progress in bytes (%s)" % (shown,),
+                         bool(shown) and shown[0] < shown[1] and "kB" in shown[2])
+            started = time.time()
+            said = browser.wait_for("(() => { const n = document.getElementById('notice'); "
+                                    "return !n.hidden && document.getElementById('notice-text').textContent; })()", timeout=20)
+            waited = time.time() - started
+            retry = browser.eval("!document.getElementById('retry').hidden")
+            checks.check("failures: a stalled download is said after a time limit (%.0f s: %r), "
+                         "with a button to try again" % (waited, said),
+                         bool(said) and "stalled" in said and retry)
+            # The server comes back; the button loads the page again.
+            server.stalled.clear()
+            server.release.set()
+            r = browser.eval("(() => { const r = document.getElementById('retry')"
+                             ".getBoundingClientRect(); return [r.x + r.width / 2, "
+                             "r.y + r.height / 2]; })()")
+            browser.click(r[0], r[1])
+            line = browser.wait_for("(() => { const t = document.getElementById('start-line')"
+                                    ".textContent; return t.startsWith('Click') && t; })()",
+                                    timeout=30)
+            checks.check("failures: trying again loads the game (%r)" % line, bool(line))
+        finally:
+            browser.close()
+    finally:
+        stop(server)
+
+
+def offline_and_update(checks, site, shots_dir):
+    """The site installs as an app and, after one visit, plays with the server gone; an updated
+    site replaces the old one at the next visit, all its files of the new version."""
+    with tempfile.TemporaryDirectory() as copy:
+        for name in os.listdir(site):
+            shutil.copy(os.path.join(site, name), copy)
+        server = serve(copy)
+        port = server.server_address[1]
+        url = "http://127.0.0.1:%d/index.html" % port
+        browser = cdp.Browser(url)
+        try:
+            browser.wait_for("document.getElementById('start-line').textContent.startsWith("
+                             "'Click')", timeout=60)
+            kept = browser.wait_for("(async () => navigator.serviceWorker.controller && "
+                                    "(await caches.keys()).length === 1)()", timeout=30)
+            errors = browser.send("Page.getInstallabilityErrors")["installabilityErrors"]
+            checks.check("offline: the page installs as an app (installability errors: %s)" %
+                         errors, kept and errors == [])
+            icon = browser.eval("(async () => (await fetch(document.querySelector("
+                                "'link[rel=icon]').href)).headers.get('Content-Type'))()",
+                                await_promise=True)
+            checks.check("offline: the favicon is the project's icon (%s)" % icon,
+                         icon is not None and icon.startswith("image/svg"))
+            stop(server)
+            browser.navigate(url)
+            ready = browser.wait_for("document.getElementById('start-line').textContent."
+                                     "startsWith('Click')", timeout=30)
+            # A key starts the program as a click does.
+            browser.tap("Space")
+            title = browser.wait_for("zephraxon.waiting() === 1", timeout=60)
+            browser.screenshot(os.path.join(shots_dir, "offline-title.png"))
+            checks.check("offline: with the server gone the page loads again and plays to the "
+                         "title", ready and title)
+            # A new version: another page and another script, and so another worker.
+            page = read(os.path.join(copy, "index.html")).replace(
+                b"<title>Zephraxon</title>", b"<title>Zephraxon two</title>")
+            with open(os.path.join(copy, "index.html"), "wb") as f:
+                f.write(page)
+            with open(os.path.join(copy, "page.js"), "a") as f:
+                f.write("window.zxSiteVersion = 'two';\n")
+            subprocess.run([sys.executable, os.path.join(HERE, "..", "..", "web", "site_worker.py"),
+                            os.path.join(HERE, "..", "..", "web", "service_worker.js"), copy],
+                           check=True)
+            server = serve(copy, port=port)
+            browser.navigate(url)
+            both = browser.wait_for("document.title === 'Zephraxon two' && window.zxSiteVersion "
+                                    "=== 'two' && document.getElementById('start-line')"
+                                    ".textContent.startsWith('Click')", timeout=60)
+            kept = browser.eval("(async () => (await caches.keys()).length)()", await_promise=True)
+            checks.check("offline: the updated site replaces the old at the next visit, page and "
+                         "script both new (%d version kept)" % kept, both and kept == 1)
+            page_clean(checks, "offline", browser)
+        finally:
+            browser.close()
+            stop(server)
+
+
 def page_load(checks, url, build, shots_dir):
-    """The page opened as a player opens it: the intro fades in, the title waits; the canvas
-    then shows the native title picture."""
+    """The page opened as a player opens it: a start screen with the title and how to play, and
+    nothing run until the first click; then the intro fades in (with its sound) and the title
+    waits, showing the native title picture, drawn once."""
     with tempfile.TemporaryDirectory() as out:
         script = os.path.join(out, "title.script")
         with open(script, "w") as f:
@@ -323,19 +653,35 @@ def page_load(checks, url, build, shots_dir):
         title = read_pixels(read(os.path.join(out, "title.png")))
     browser = cdp.Browser(url)
     try:
+        line = browser.wait_for("(() => { const t = document.getElementById('start-line')"
+                                ".textContent; return t.startsWith('Click') && t; })()", timeout=60)
+        time.sleep(0.5)
+        start = browser.eval("document.getElementById('start').innerText")
+        browser.screenshot(os.path.join(shots_dir, "page-start.png"))
+        checks.check("page: a start screen with the title and how to play (%r), nothing run "
+                     "before the first click" % line, "Zephraxon" in start and "mouse" in start.lower()
+                     and browser.eval("zephraxon.stats.runs") == 0 and
+                     browser.eval("zephraxon.stats.presents") == 0)
+        browser.click(*centre(browser))
         light = browser.wait_for("zephraxon.stats.firstLight", timeout=60)
         first = browser.eval("zephraxon.stats.firstPicture")
+        checks.check("page: the intro's first picture %.0f ms, its first light %.0f ms after the "
+                     "page was opened" % (first, light), 0 < first <= light)
         browser.wait_for("zephraxon.waiting() === 1", timeout=60)
         time.sleep(0.3)
+        drawn = browser.eval("zephraxon.stats.presents")
         shown = read_pixels(base64.b64decode(browser.eval(
             "document.getElementById('screen').toDataURL('image/png').split(',')[1]")))
         browser.screenshot(os.path.join(shots_dir, "page-title.png"))
-        checks.check("page: the intro's first picture %.0f ms, its first light %.0f ms after the "
-                     "page was opened" % (first, light), 0 < first <= light)
         checks.check("page: the title waits, showing the native title picture", shown == title)
-        hint = browser.eval("document.getElementById('hint').textContent")
-        checks.check("page: it asks for a click to start the sound (%r)" % hint,
-                     hint == "Click to start")
+        time.sleep(1.5)
+        checks.check("page: the waiting title is drawn no more (%d pictures in 1.5 s)" % (
+            browser.eval("zephraxon.stats.presents") - drawn),
+            browser.eval("zephraxon.stats.presents") == drawn)
+        sound = browser.eval("zephraxon.stats")
+        hint = browser.eval("document.getElementById('hint').hidden")
+        checks.check("page: the intro played with its sound (%d samples) and nothing covers the "
+                     "picture" % sound["samplesPlayed"], sound["samplesPlayed"] > 0 and hint)
         page_clean(checks, "page load", browser)
     finally:
         browser.close()
@@ -352,13 +698,23 @@ def main():
     server = serve(os.path.abspath(a.site))
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     checks = Checks()
+    build = os.path.abspath(a.native_build)
+    site = os.path.abspath(a.site)
+    parts = [
+        ("the page load", lambda: page_load(checks, url, build, shots_dir)),
+        ("the scripted runs", lambda: scripted_runs(checks, url, build)),
+        ("the output failures", lambda: output_failures(checks, url, build)),
+        ("the interactive run", lambda: interactive_run(checks, url, shots_dir)),
+        ("the pause", lambda: pause_run(checks, url)),
+        ("the failures", lambda: failures(checks, site)),
+        ("offline", lambda: offline_and_update(checks, site, shots_dir)),
+    ]
     try:
-        page_load(checks, url, os.path.abspath(a.native_build), shots_dir)
-        scripted_runs(checks, url, os.path.abspath(a.native_build))
-        output_failures(checks, url, os.path.abspath(a.native_build))
-        interactive_run(checks, url, shots_dir)
-    except Exception as e:  # a failure to drive the browser is a failed test
-        checks.check("the browser tests ran to the end", False, repr(e))
+        for name, part in parts:
+            try:
+                part()
+            except Exception as e:  # a failure to drive the browser is a failed test
+                checks.check("%s ran to the end" % name, False, repr(e))
     finally:
         server.shutdown()
     site_bytes = sum(os.path.getsize(os.path.join(a.site, n)) for n in os.listdir(a.site))

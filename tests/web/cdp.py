@@ -23,7 +23,9 @@ def find_chromium():
 
 
 class Browser:
-    def __init__(self, url, width=1024, height=800, extra_flags=()):
+    def __init__(self, url, width=1024, height=800, extra_flags=(), setup=()):
+        """Opens `url` in a new headless browser; `setup` are (method, params) commands sent
+        before the page is navigated to (to turn scripts off, say)."""
         self.profile = tempfile.mkdtemp(prefix="zx-chromium-")
         flags = [
             "--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
@@ -56,6 +58,12 @@ class Browser:
         self.send("Runtime.enable")
         self.send("Log.enable")
         self.send("Page.enable")
+        # A headless browser has no window with the system's focus: the page is told it has it,
+        # as a page in front has.
+        self.send("Emulation.setFocusEmulationEnabled", enabled=True)
+        for method, params in setup:
+            self.send(method, **params)
+        self.target = target["id"]
         self.started = time.time()
         self.send("Page.navigate", url=url)
 
@@ -112,12 +120,27 @@ class Browser:
         deadline = time.time() + timeout
         while time.time() < deadline:
             # Before the page has loaded its names are not there yet.
-            v = self.eval("(() => { try { return (%s); } catch (e) { return false; } })()" %
-                          expression)
+            v = self.eval("(async () => { try { return await (%s); } catch (e) { return false; } "
+                          "})()" % expression, await_promise=True)
             if v:
                 return v
             time.sleep(interval)
         raise TimeoutError("waited %ss for %s" % (timeout, expression))
+
+    def navigate(self, url):
+        self.send("Page.navigate", url=url)
+
+    def open_tab(self):
+        """Another tab in front of the page's: the page loses the focus and is hidden, as when
+        the player switches tabs. Its target id."""
+        self.send("Emulation.setFocusEmulationEnabled", enabled=False)
+        return self.send("Target.createTarget", url="about:blank")["targetId"]
+
+    def close_tab(self, target):
+        """Closes the other tab: the page's is in front again, with the focus."""
+        self.send("Target.closeTarget", targetId=target)
+        self.send("Target.activateTarget", targetId=self.target)
+        self.send("Emulation.setFocusEmulationEnabled", enabled=True)
 
     def screenshot(self, path, clip=None):
         import base64
@@ -129,26 +152,53 @@ class Browser:
             f.write(base64.b64decode(data))
 
     # --- real input events ---
+    # Keys as a keyboard sends them: the physical key (code), the key it types, and both virtual
+    # key codes (the browser keeps some keys for itself only when the native code is there).
     KEYS = {
-        # code: (key, windowsVirtualKeyCode, text)
+        # code: (key, virtual key code, text)
         "Space": (" ", 32, " "), "Escape": ("Escape", 27, ""), "Enter": ("Enter", 13, "\r"),
         "KeyQ": ("q", 81, "q"), "KeyP": ("p", 80, "p"), "KeyH": ("h", 72, "h"),
-        "KeyS": ("s", 83, "s"), "Numpad1": ("1", 97, "1"), "ArrowUp": ("ArrowUp", 38, ""),
-        "F1": ("F1", 112, ""),
+        "KeyS": ("s", 83, "s"), "KeyD": ("d", 68, "d"), "KeyF": ("f", 70, "f"), "Numpad1": ("1", 97, "1"),
+        "ArrowUp": ("ArrowUp", 38, ""), "ArrowLeft": ("ArrowLeft", 37, ""),
+        "F1": ("F1", 112, ""), "F5": ("F5", 116, ""), "Tab": ("Tab", 9, ""),
+        "AltLeft": ("Alt", 18, ""), "ShiftLeft": ("Shift", 16, ""),
     }
+    MODIFIERS = {"AltLeft": 1, "ControlLeft": 2, "ShiftLeft": 8}
 
-    def key(self, code, down):
+    def key(self, code, down, modifiers=0):
         key, vk, text = self.KEYS[code]
+        if modifiers & 1 and text:  # with Alt held a key types nothing
+            text = ""
         params = {"type": ("keyDown" if text else "rawKeyDown") if down else "keyUp",
-                  "code": code, "key": key, "windowsVirtualKeyCode": vk}
+                  "code": code, "key": key, "windowsVirtualKeyCode": vk,
+                  "nativeVirtualKeyCode": vk, "modifiers": modifiers}
         if down and text:
             params["text"] = text
+            params["unmodifiedText"] = text
         self.send("Input.dispatchKeyEvent", **params)
 
-    def tap(self, code, hold_s=0.1):
-        self.key(code, True)
+    def tap(self, code, hold_s=0.1, modifiers=0):
+        self.key(code, True, modifiers)
         time.sleep(hold_s)
-        self.key(code, False)
+        self.key(code, False, modifiers)
+
+    def chord(self, held, code, hold_s=0.1):
+        """A key pressed while a modifier is held, as a keyboard sends it: the modifier goes
+        down, then the key, then both come up."""
+        bit = self.MODIFIERS[held]
+        self.key(held, True, bit)
+        time.sleep(0.05)
+        self.tap(code, hold_s, bit)
+        time.sleep(0.05)
+        self.key(held, False, 0)
+
+    def click(self, x, y, button="left", hold_s=0.1):
+        """A click of human length: pressed, held, let go."""
+        bits = {"left": 1, "right": 2, "middle": 4}[button]
+        self.mouse("mouseMoved", x, y)
+        self.mouse("mousePressed", x, y, button, bits, 1)
+        time.sleep(hold_s)
+        self.mouse("mouseReleased", x, y, button, 0, 1)
 
     def mouse(self, kind, x, y, button="none", buttons=0, click_count=0):
         self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,

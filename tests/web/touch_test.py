@@ -21,6 +21,7 @@ import sys
 import tempfile
 import time
 
+sys.dont_write_bytecode = True  # browser_test is imported: no __pycache__ in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
 from browser_test import (Checks, native_run, page_clean, read, serve,  # noqa: E402
@@ -418,16 +419,24 @@ def play_by_touch(checks, url, shots_dir):
         browser.close()
 
 
-def page_on_a_phone(checks, url):
-    """The page opened on a phone as a player opens it: it asks for a tap, and the tap starts
-    the sound and passes the title."""
+def page_on_a_phone(checks, url, shots_dir):
+    """The page opened on a phone as a player opens it: the start screen says how to play by
+    touch and asks for a tap; the tap starts the game with its sound, a tap passes the title."""
     browser = open_phone(url)
     try:
+        line = browser.wait_for("(() => { const t = document.getElementById('start-line')"
+                                ".textContent; return t.startsWith('Tap') && t; })()", timeout=60)
+        time.sleep(0.3)
+        start = browser.eval("document.getElementById('start').innerText")
+        browser.screenshot(os.path.join(shots_dir, "touch-start.png"))
+        checks.check("touch: the start screen says how to play by touch (%r)" % line,
+                     "Drag a finger" in start and "mouse" not in start.lower())
+        fingers = Fingers(browser)
+        fingers.tap(*centre(rect(browser, "#stage")))
         browser.wait_for("zephraxon.waiting() === 1", timeout=60)
-        hint = browser.eval("document.getElementById('hint').textContent")
-        checks.check("touch: the page asks for a tap (%r)" % hint, hint == "Tap to start")
-        Fingers(browser).tap(*centre(rect(browser, "#screen")))
-        checks.check("touch: the tap starts the sound and passes the title",
+        time.sleep(0.3)
+        fingers.tap(*centre(rect(browser, "#screen")))
+        checks.check("touch: a tap starts the game with its sound, a tap passes the title",
                      browser.wait_for("zephraxon.captureWanted() && document.getElementById("
                                       "'hint').hidden && zephraxon.stats.samplesPlayed > 0",
                                       timeout=20))
@@ -475,7 +484,7 @@ def main():
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     checks = Checks()
     try:
-        page_on_a_phone(checks, url)
+        page_on_a_phone(checks, url, shots_dir)
         scripted_on_a_phone(checks, url, os.path.abspath(a.native_build))
         play_by_touch(checks, url, shots_dir)
     except Exception as e:  # a failure to drive the browser is a failed test

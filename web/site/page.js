@@ -1,22 +1,48 @@
-// The page around the game: it collects the DOM's input events for the web host, shows the
-// pictures the host hands over in the canvas, plays its sound through Web Audio, and starts the
-// program (again, after it ended). `?test` leaves the start to a test runner (window.zephraxon).
+// The page around the game: it downloads the program and its data (saying on the page what went
+// wrong, if anything), shows the start screen, collects the DOM's input events for the web host,
+// shows the pictures the host hands over in the canvas, plays its sound through Web Audio,
+// pauses the game while the page is hidden or has lost the focus, and starts the program (again,
+// after it ended). `?test` leaves the start to a test runner (window.zephraxon);
+// `?pause-when-inactive=no` keeps the game running in the background.
 'use strict';
 
 (function () {
   const EVENT = {
     key: 1, motion: 2, button: 3, view: 4, pointerLock: 5, focus: 6,
-    padButton: 7, padAxis: 8, padGone: 9,
+    padButton: 7, padAxis: 8, padGone: 9, pause: 10,
   };
   const SAMPLE_RATE = 48000;
   // Keys left to the browser even while playing: reload, its fullscreen, its developer tools.
+  // The game sees them too (as it sees everything with Ctrl or Meta held).
   const BROWSER_KEYS = new Set(['F5', 'F11', 'F12']);
+  // Keys that alone start nothing (at the start screen and the end).
+  const MODIFIER_KEYS = new Set([
+    'ShiftLeft', 'ShiftRight', 'ControlLeft', 'ControlRight', 'AltLeft', 'AltRight',
+    'MetaLeft', 'MetaRight', 'CapsLock', 'NumLock', 'ScrollLock', 'ContextMenu',
+  ]);
+  // A download that receives nothing for this long has stalled.
+  const STALL_MS = 8000;
+  // A lost pointer lock and an Esc key press this close together are one Esc.
+  const ESC_PAIR_MS = 1000;
+  // How long the Esc of a lost pointer lock is held (a keyboard's press).
+  const ESC_HOLD_MS = 100;
+  // How often a wait of the program looks at the gamepads (with one connected, and without).
+  const PAD_POLL_MS = 30;
+  const NO_PAD_POLL_MS = 500;
 
   const params = new URLSearchParams(location.search);
   const testMode = params.has('test');
+  const pauseAllowed = params.get('pause-when-inactive') !== 'no';
   const canvas = document.getElementById('screen');
   const stage = document.getElementById('stage');
   const hint = document.getElementById('hint');
+  const startScreen = document.getElementById('start');
+  const startLine = document.getElementById('start-line');
+  const progress = document.getElementById('progress');
+  const notice = document.getElementById('notice');
+  const noticeText = document.getElementById('notice-text');
+  const retry = document.getElementById('retry');
+  const fullscreenButton = document.getElementById('fullscreen');
   const context = canvas.getContext('2d', { alpha: false });
   // The touch screen's controls and layouts (touch.js), when the page has them.
   const touch = window.zephraxonTouch || null;
@@ -30,8 +56,16 @@
   let captureWanted = false;
   let audio = null;
   let audioNext = 0;
+  let ready = false;       // the program is loaded and its data in place
+  let startWanted = false; // the player asked to start before it was
   let running = false;
   let ended = false;
+  let failed = false;
+  let paused = false;
+  let escKeyAt = -Infinity;    // the last Esc key press given to the game while flying
+  let escFromLockAt = -Infinity;  // the last Esc made of a lost pointer lock
+  let waker = null;
+  let repoll = null;  // a wait's look at the gamepads, at once
   let resolveRun = null;
   const pads = [];
 
@@ -48,7 +82,11 @@
   };
   const output = [];
 
-  function push(kind, a, b, c) { queue.push(kind, a | 0, b | 0, c | 0); }
+  // An event for the program; a program asleep in a wait is woken (after the handler).
+  function push(kind, a, b, c) {
+    queue.push(kind, a | 0, b | 0, c | 0);
+    if (waker) queueMicrotask(waker);
+  }
 
   let hintWords = '';  // the hint as the page says it to a mouse and keyboard
   function setHint(text) {
@@ -57,6 +95,20 @@
     hint.textContent = text || '';
     hint.hidden = !text;
   }
+
+  // --- what went wrong, said on the page ---
+  function fail(text, canRetry) {
+    if (failed) return;
+    failed = true;
+    console.error(text);
+    startScreen.hidden = true;
+    setHint('');
+    noticeText.textContent = text;
+    retry.hidden = !canRetry;
+    notice.hidden = false;
+    if (canRetry) retry.focus();
+  }
+  retry.addEventListener('click', () => location.reload());
 
   // --- the picture: 4:3, nearest neighbour, whole multiples where the page allows ---
   function place(srcW, srcH, winW, winH) {
@@ -117,6 +169,7 @@
 
   // --- pointer lock while flying ---
   function locked() { return document.pointerLockElement === canvas; }
+  function pageActive() { return !document.hidden && document.hasFocus(); }
 
   function requestLock() {
     try {
@@ -129,14 +182,15 @@
 
   function showCaptureHint() {
     // A finger steers without the lock.
-    if (captureWanted && !locked() && running && !touchActive()) setHint('Click the picture to fly');
+    if (captureWanted && !locked() && running && !paused && !touchActive())
+      setHint('Click the picture to fly');
     if (touchActive() && hint.textContent === 'Click the picture to fly') setHint('');
   }
 
   function setCapture(wanted) {
     captureWanted = wanted;
     if (touch) touch.flying(wanted);
-    if (wanted && !locked() && !touchActive()) {
+    if (wanted && !locked() && !paused && !touchActive()) {
       requestLock();
     } else if (!wanted && locked()) {
       document.exitPointerLock();
@@ -145,14 +199,41 @@
   }
 
   document.addEventListener('pointerlockchange', () => {
+    if (locked() && !(running && captureWanted && !paused)) {
+      // Granted after the program had let it go again: nobody wants it.
+      document.exitPointerLock();
+      return;
+    }
     push(EVENT.pointerLock, locked() ? 1 : 0, 0, 0);
     if (locked()) {
       if (hint.textContent === 'Click the picture to fly') setHint('');
     } else {
+      if (running && captureWanted && !paused) lockLost();
       showCaptureHint();
     }
   });
   document.addEventListener('pointerlockerror', () => showCaptureHint());
+
+  // The pointer let go while flying, the page still in front and focused: that was the player's
+  // Esc, which the browser kept for itself to end the lock. The game gets it once: an Esc key
+  // press that does come through as well is not given again. Looked at a moment later, when a
+  // focus change that took the lock has been told too.
+  function lockLost() {
+    const at = performance.now();
+    if (at - escKeyAt < ESC_PAIR_MS) return;
+    setTimeout(() => {
+      if (!running || !captureWanted || paused || locked() || !pageActive()) return;
+      if (performance.now() - escKeyAt < ESC_PAIR_MS) return;
+      const index = keyIndex.get('Escape');
+      if (index === undefined) return;
+      escFromLockAt = performance.now();
+      keysDown.add(index);
+      push(EVENT.key, index, 1, 0);
+      setTimeout(() => {
+        if (keysDown.delete(index)) push(EVENT.key, index, 0, 0);
+      }, ESC_HOLD_MS);
+    }, 50);
+  }
 
   // --- sound: started by the first click or key, as browsers require ---
   function startAudio() {
@@ -164,11 +245,10 @@
         return;
       }
     }
-    if (audio.state !== 'running') audio.resume();
-    if (hintWords === 'Click to start') setHint('');
+    if (audio.state !== 'running' && !paused) audio.resume();
   }
 
-  function audioRunning() { return audio !== null && audio.state === 'running'; }
+  function audioRunning() { return audio !== null && audio.state === 'running' && !paused; }
 
   function playSamples(samples) {
     const count = samples.length;
@@ -191,23 +271,78 @@
     stats.samplesPlayed += count;
   }
 
+  // --- pause while the page is hidden or has lost the focus ---
+  function pause() {
+    if (!running || !pauseAllowed || paused) return;
+    paused = true;
+    releaseAll();
+    push(EVENT.pause, 1, 0, 0);
+    if (audio) audio.suspend();
+    setHint('Paused: click to play on');
+  }
+
+  function playOn() {
+    paused = false;
+    push(EVENT.pause, 0, 0, 0);
+    if (audio) audio.resume();
+    setHint('');
+    if (captureWanted && !locked()) requestLock();
+    showCaptureHint();
+  }
+
+  document.addEventListener('visibilitychange', () => {
+    if (document.hidden) pause();
+  });
+
   // --- keys ---
+  // A key that starts the game at the start screen and again at the end: one of the game's,
+  // none of the browser's, not a modifier alone.
+  function startsGame(e) {
+    // Before the program first runs it has not told its keys yet: then any key but those.
+    const known = keyIndex.size === 0 || keyIndex.has(e.code);
+    return known && !BROWSER_KEYS.has(e.code) && !MODIFIER_KEYS.has(e.code) &&
+        e.code !== 'Tab' && !(e.ctrlKey || e.metaKey || e.altKey);
+  }
+
   function onKey(e, down) {
     if (touch && down) touch.deviceUsed();
-    if (!running) {
-      if (down && ended) restart(e);
-      return;
-    }
+    // Enter and Space on a focused button are the button's.
+    if (e.target instanceof HTMLButtonElement &&
+        (e.code === 'Enter' || e.code === 'NumpadEnter' || e.code === 'Space')) return;
     if (down && e.altKey && (e.code === 'Enter' || e.code === 'NumpadEnter')) {
       e.preventDefault();
       if (!e.repeat) toggleFullscreen();
       return;
     }
+    // Tab moves the browser's focus; Alt and what is pressed with it are the browser's.
+    if (e.code === 'Tab' || e.altKey || e.key === 'Alt') return;
+    if (!running) {
+      if (down && !e.repeat && startsGame(e) && (ended || (!testMode && !failed))) {
+        e.preventDefault();
+        begin();
+      }
+      return;
+    }
     const index = keyIndex.get(e.code);
     if (index === undefined) return;
+    const browserKey = e.ctrlKey || e.metaKey || BROWSER_KEYS.has(e.code);
+    if (paused) {
+      // Nothing reaches the game while paused; a key of the game's plays on (and is kept).
+      if (!browserKey) e.preventDefault();
+      if (down && startsGame(e) && pageActive()) {
+        startAudio();
+        playOn();
+      }
+      return;
+    }
     // Browser shortcuts (with Ctrl or Meta, and its own keys) keep working; the game sees them.
-    if (!(e.ctrlKey || e.metaKey || BROWSER_KEYS.has(e.code))) e.preventDefault();
+    if (!browserKey) e.preventDefault();
     if (down) {
+      if (e.code === 'Escape' && !e.repeat) {
+        // The Esc of a lost pointer lock was given already.
+        if (performance.now() - escFromLockAt < ESC_PAIR_MS) return;
+        if (captureWanted) escKeyAt = performance.now();
+      }
       startAudio();
       keysDown.add(index);
     } else {
@@ -227,27 +362,36 @@
   window.addEventListener('blur', () => {
     releaseAll();
     push(EVENT.focus, 0, 0, 0);
+    pause();
   });
   window.addEventListener('focus', () => push(EVENT.focus, 1, 0, 0));
 
   // --- mouse ---
-  canvas.addEventListener('mousedown', (e) => {
+  stage.addEventListener('mousedown', (e) => {
+    if (e.target instanceof HTMLButtonElement) return;
     e.preventDefault();  // no middle-button scrolling, no text selection
     canvas.focus();
     if (!running) {
-      if (ended) restart(e);
+      if (ended || (!testMode && !failed)) begin();
       return;
     }
     startAudio();
+    if (paused) {
+      // The click that plays on is not a press of the game's (it may capture the pointer).
+      if (pageActive()) playOn();
+      return;
+    }
+    // The game's buttons are pressed on the picture (or anywhere while the pointer is locked).
+    if (e.target !== canvas && !locked()) return;
     if (captureWanted && !locked()) requestLock();
     push(EVENT.button, e.button, 1, 0);
   });
   window.addEventListener('mouseup', (e) => {
-    if (running) push(EVENT.button, e.button, 0, 0);
+    if (running && !paused) push(EVENT.button, e.button, 0, 0);
   });
-  canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+  stage.addEventListener('contextmenu', (e) => e.preventDefault());
   document.addEventListener('mousemove', (e) => {
-    if (running && locked())
+    if (running && !paused && locked())
       push(EVENT.motion, Math.round(e.movementX * 256), Math.round(e.movementY * 256), 0);
   });
   document.addEventListener('pointerdown', () => { if (running) startAudio(); });
@@ -267,8 +411,8 @@
       }).catch(() => {});
     }
   }
-  document.getElementById('fullscreen').addEventListener('click', (e) => {
-    e.currentTarget.blur();
+  fullscreenButton.hidden = false;
+  fullscreenButton.addEventListener('click', () => {
     toggleFullscreen();
     canvas.focus();
   });
@@ -279,15 +423,19 @@
       hintText: () => hintWords,
       running: () => running,
       ended: () => ended,
-      restart: () => restart(null),
+      // A tap where a click starts the game (the start screen, the end) or plays on (paused).
+      begin: () => { if (ended || (!testMode && !failed)) begin(); },
+      paused: () => paused,
+      playOn: () => { if (pageActive()) playOn(); },
       shownWidth: () => shownWidth,
     });
   }
 
   // --- gamepads (standard mapping): changes become events at each pump ---
   function pollPads() {
-    if (!navigator.getGamepads) return;
+    if (!navigator.getGamepads) return false;
     const list = navigator.getGamepads();
+    let any = false;
     for (let slot = 0; slot < 4; ++slot) {
       const pad = list[slot];
       const last = pads[slot];
@@ -298,6 +446,7 @@
         }
         continue;
       }
+      any = true;
       const state = last || { buttons: [], axes: [] };
       // Used: a button pressed or a stick pushed well over (a resting stick's noise is not use).
       let used = false;
@@ -322,6 +471,7 @@
       // A gamepad used: the on-screen controls hide until the next touch.
       if (touch && last && used) touch.deviceUsed();
     }
+    return any;
   }
 
   function takeEvents(heap, base, capacity) {
@@ -332,6 +482,35 @@
     return count;
   }
 
+  // The program sleeps until an event arrives or `ms` have passed. The gamepads, which send no
+  // events, are looked at now and then meanwhile (without waking the program).
+  function waitForEvents(ms, wakeUp) {
+    const until = performance.now() + ms;
+    let timer = 0;
+    const wake = () => {
+      if (waker !== wake) return;
+      waker = null;
+      repoll = null;
+      clearTimeout(timer);
+      wakeUp();
+    };
+    const poll = () => {
+      clearTimeout(timer);
+      const padThere = pollPads();
+      const left = until - performance.now();
+      if (queue.length || left <= 0) {
+        wake();
+        return;
+      }
+      timer = setTimeout(poll, Math.min(left, padThere ? PAD_POLL_MS : NO_PAD_POLL_MS));
+    };
+    waker = wake;
+    repoll = poll;
+    poll();
+  }
+  // A gamepad just connected (or its first button pressed) is looked at without delay.
+  window.addEventListener('gamepadconnected', () => { if (repoll) repoll(); });
+
   function setKeyCodes(codes) {
     keyIndex.clear();
     codes.split(',').forEach((code, n) => keyIndex.set(code, n));
@@ -340,6 +519,7 @@
   // --- the program's start and end ---
   function programEnded(code) {
     running = false;
+    paused = false;
     if (touch) touch.ended();
     stats.exitCode = code;
     setCapture(false);
@@ -354,45 +534,106 @@
   }
 
   let lastArgs = [];
+  let everStarted = false;
   function start(args) {
     lastArgs = args;
     queue.length = 0;
     running = true;
     ended = false;
+    paused = false;
+    everStarted = true;
     ++stats.runs;
     stats.waits = 0;
+    startScreen.hidden = true;
     if (touch) touch.started();
     layout();
     Module.callMain(args);
   }
 
-  function restart(e) {
-    if (e) e.preventDefault();
+  // The player's first click or key (sound may start now), and again after the end.
+  function begin() {
+    startAudio();
     setHint('');
-    start(lastArgs);
+    if (ended) {
+      start(lastArgs);
+    } else if (ready) {
+      start([]);
+    } else {
+      startWanted = true;
+      startLine.textContent = 'Loading… the game starts when it is here';
+    }
   }
 
   const page = {
     takeEvents, setKeyCodes, present, setCapture, audioRunning, playSamples, programEnded,
+    waitForEvents,
     inputWaitBegins: (clicks) => {
       ++stats.waits;
       if (touch) touch.waitBegins(clicks);
     },
   };
 
-  // --- the data files: one gzip file, fetched at once and unpacked into /data before main ---
-  // It is a plain binary file to the server (no Content-Encoding); the browser's
-  // DecompressionStream unpacks it. The layout (web/pack_data.py), little-endian:
+  // --- the downloads: the program and its data, with their progress and a time limit ---
+  const loading = { received: 0, total: 0 };
+  function showProgress() {
+    if (loading.total <= 0) return;
+    progress.hidden = false;
+    progress.max = loading.total;
+    progress.value = Math.min(loading.received, loading.total);
+    if (!ready && !startWanted) {
+      startLine.textContent = 'Loading… ' + Math.round(loading.received / 1024) + ' of ' +
+          Math.round(loading.total / 1024) + ' kB';
+    }
+  }
+
+  // The file's bytes; rejected with what went wrong (a stall: nothing arrived for STALL_MS).
+  function download(name) {
+    const controller = new AbortController();
+    let timer = 0;
+    let stalled = false;
+    const watch = () => {
+      clearTimeout(timer);
+      timer = setTimeout(() => { stalled = true; controller.abort(); }, STALL_MS);
+    };
+    watch();
+    return fetch(name, { signal: controller.signal }).then(async (response) => {
+      if (!response.ok) throw new Error(name + ' is not on the server (HTTP ' + response.status + ')');
+      const length = Number(response.headers.get('Content-Length')) || 0;
+      loading.total += length;
+      const reader = response.body.getReader();
+      const chunks = [];
+      let size = 0;
+      for (;;) {
+        const { done, value } = await reader.read();
+        watch();
+        if (done) break;
+        chunks.push(value);
+        size += value.length;
+        loading.received += value.length;
+        showProgress();
+      }
+      clearTimeout(timer);
+      const bytes = new Uint8Array(size);
+      let at = 0;
+      for (const c of chunks) {
+        bytes.set(c, at);
+        at += c.length;
+      }
+      return bytes;
+    }).catch((e) => {
+      clearTimeout(timer);
+      if (stalled) throw new Error('The download of ' + name + ' stalled: nothing arrived for ' +
+                                   STALL_MS / 1000 + ' seconds');
+      throw new Error(e.message.startsWith(name) ? e.message : name + ' could not be downloaded (' +
+                      e.message + ')');
+    });
+  }
+
+  // The data files: one gzip file, unpacked into /data before main. It is a plain binary file to
+  // the server (no Content-Encoding); the browser's DecompressionStream unpacks it. The layout
+  // (web/pack_data.py), little-endian:
   //   u32 count, then per file: u16 name length, name (ASCII), u32 size, the bytes.
   const DATA_DIR = '/data';
-  const dataFiles = fetch('zephraxon-data.bin').then((response) => {
-    if (!response.ok) throw new Error('zephraxon-data.bin: HTTP ' + response.status);
-    const unpacked = response.body.pipeThrough(new DecompressionStream('gzip'));
-    return new Response(unpacked).arrayBuffer();
-  }).then(readDataFiles);
-  // Its failure is told once, when the program asks for the files (installDataFiles).
-  dataFiles.catch(() => {});
-
   function readDataFiles(buffer) {
     const view = new DataView(buffer);
     const bytes = new Uint8Array(buffer);
@@ -423,7 +664,7 @@
     return files;
   }
 
-  function installDataFiles() {
+  function installDataFiles(dataFiles) {
     Module.addRunDependency('zx-data');
     dataFiles.then((files) => {
       Module.FS.mkdir(DATA_DIR);
@@ -431,26 +672,79 @@
       Module.removeRunDependency('zx-data');
     }).catch((e) => {
       // The program is not started without its data.
-      console.error('The game data could not be loaded: ' + e.message);
-      setHint('The game data could not be loaded');
+      fail('The game data could not be loaded: ' + e.message, true);
     });
   }
 
-  window.Module = {
-    zxPage: page,
-    print: (text) => output.push(text),
-    printErr: (text) => console.warn(text),
-    preRun: [installDataFiles],
-    onRuntimeInitialized: () => {
-      if (testMode) {
-        setHint('');
-        window.zephraxon.ready = true;
-        return;
-      }
-      setHint('Click to start');
-      start([]);
-    },
-  };
+  function load() {
+    if (typeof WebAssembly !== 'object' || typeof WebAssembly.instantiate !== 'function') {
+      fail('This browser cannot run the game: it has no WebAssembly (or it is turned off).', false);
+      return;
+    }
+    if (typeof DecompressionStream !== 'function') {
+      fail('This browser cannot run the game: it cannot unpack the game data ' +
+           '(no DecompressionStream).', false);
+      return;
+    }
+    const program = download('zephraxon.wasm');
+    const dataFiles = download('zephraxon-data.bin').then((bytes) => {
+      const unpacked = new Blob([bytes]).stream().pipeThrough(new DecompressionStream('gzip'));
+      return new Response(unpacked).arrayBuffer();
+    }).then(readDataFiles);
+    dataFiles.catch(() => {});  // told once, in installDataFiles
+
+    window.Module = {
+      zxPage: page,
+      print: (text) => output.push(text),
+      printErr: (text) => console.warn(text),
+      preRun: [() => installDataFiles(dataFiles)],
+      instantiateWasm: (imports, receive) => {
+        program.then((bytes) => WebAssembly.instantiate(bytes, imports))
+            .then((r) => receive(r.instance, r.module))
+            .catch((e) => fail('The game could not be loaded: ' + e.message, true));
+        return {};
+      },
+      onAbort: (what) => fail('The game stopped: ' + what, true),
+      onRuntimeInitialized: () => {
+        if (failed) return;
+        ready = true;
+        progress.hidden = true;
+        if (testMode) {
+          setHint('');
+          window.zephraxon.ready = true;
+          return;
+        }
+        if (startWanted) {
+          start([]);
+        } else {
+          startLine.textContent = touch ? touch.words('Click or press a key to start') :
+              'Click or press a key to start';
+        }
+      },
+    };
+    const script = document.createElement('script');
+    script.src = 'zephraxon.js';
+    script.async = true;
+    script.onerror = () => fail('The game could not be loaded: zephraxon.js is not on the server',
+                                true);
+    document.body.appendChild(script);
+  }
+
+  // --- installed as an app, played offline: the service worker keeps the site ---
+  // A new version of the site takes over at once (its files all checked first): a page that has
+  // not started the program yet loads again, so that it is all of one version; a game already
+  // running keeps the files it has.
+  if ('serviceWorker' in navigator && location.protocol !== 'file:') {
+    const hadWorker = !!navigator.serviceWorker.controller;
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (hadWorker && !everStarted) location.reload();
+    });
+    // At every visit the worker is looked at again for a new version (offline, that fails
+    // quietly: the kept version plays).
+    navigator.serviceWorker.register('sw.js', { updateViaCache: 'none' })
+        .then((registration) => { if (hadWorker) registration.update().catch(() => {}); })
+        .catch((e) => console.warn('The site cannot be kept for offline play: ' + e.message));
+  }
 
   function makeFolders() {
     for (const dir of ['/run', '/out']) {
@@ -490,6 +784,15 @@
     running: () => running,
     captureWanted: () => captureWanted,
     locked,
+    paused: () => paused,
     shownWidth: () => shownWidth,
   };
+
+  if (testMode) {
+    startScreen.hidden = true;
+  } else {
+    startScreen.hidden = false;
+    startLine.textContent = 'Loading…';
+  }
+  load();
 })();

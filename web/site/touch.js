@@ -26,7 +26,14 @@ window.zephraxonTouch = (function () {
   const WORDS = new Map([
     ['Click to start', 'Tap to start'],
     ['Press a key or click to play again', 'Tap to play again'],
+    ['Paused: click to play on', 'Paused: tap to play on'],
+    ['Click or press a key to start', 'Tap to start'],
   ]);
+  const TOUCH_HELP = [
+    'Drag a finger on the picture to steer.',
+    'Hold Climb, Descend or Gun; tap Rockets, Bomb, Missile.',
+    'Menu and Help beside them; at a picture a tap goes on.',
+  ];
   // A pad is at least this wide beside a sideways picture (CSS pixels).
   const SIDE_PAD = 132;
   // Below an upright picture the pads keep at least this much height.
@@ -75,6 +82,20 @@ window.zephraxonTouch = (function () {
     note = document.createElement('div');
     note.className = 'zx-note';
     pads.left.appendChild(note);
+    // The start screen tells a finger how to play.
+    const start = document.getElementById('start');
+    const mouseHelp = start && start.querySelector('ul');
+    if (mouseHelp) {
+      mouseHelp.classList.add('zx-mouse-help');
+      const help = document.createElement('ul');
+      help.className = 'zx-touch-help';
+      for (const line of TOUCH_HELP) {
+        const li = document.createElement('li');
+        li.textContent = line;
+        help.appendChild(li);
+      }
+      mouseHelp.after(help);
+    }
     probe = document.createElement('div');
     probe.className = 'zx-safe-probe';
     document.body.appendChild(probe);
@@ -182,8 +203,10 @@ window.zephraxonTouch = (function () {
       const at = document.elementFromPoint(t.clientX, t.clientY) || e.target;
       const control = controlAt(at);
       const el = control === CONTROL.picture ? null : at.closest('.zx-control');
-      fingers.set(t.identifier, { control, el, x: t.clientX, y: t.clientY });
-      if (!api.running()) continue;
+      // A touch at the start screen, the end or while paused is the tap that goes on: no control's.
+      const live = api.running() && !api.paused();
+      fingers.set(t.identifier, { control, el, live, x: t.clientX, y: t.clientY });
+      if (!live) continue;
       api.push(EVENT.touch, control, 1, 0);
       if (el) el.classList.add('zx-down');
       if (state === 'menu' && control !== CONTROL.picture) {
@@ -203,7 +226,7 @@ window.zephraxonTouch = (function () {
       const dx = t.clientX - f.x, dy = t.clientY - f.y;
       f.x = t.clientX;
       f.y = t.clientY;
-      if (f.control === CONTROL.picture && api.running() && (dx || dy))
+      if (f.control === CONTROL.picture && f.live && api.running() && (dx || dy))
         api.push(EVENT.drag, Math.round(dx * 256), Math.round(dy * 256), 0);
     }
   }
@@ -216,7 +239,7 @@ window.zephraxonTouch = (function () {
       if (!f) continue;
       fingers.delete(t.identifier);
       if (f.el && ![...fingers.values()].some((g) => g.el === f.el)) f.el.classList.remove('zx-down');
-      if (api.running()) api.push(EVENT.touch, f.control, 0, 0);
+      if (f.live && api.running()) api.push(EVENT.touch, f.control, 0, 0);
     }
     // The browser lets a page start its sound and go fullscreen at the end of a tap.
     api.startAudio();
@@ -228,7 +251,10 @@ window.zephraxonTouch = (function () {
         if (p && p.catch) p.catch(() => {});
       }
     }
-    if (!api.running() && api.ended() && fingers.size === 0) api.restart();
+    if (fingers.size === 0) {
+      if (!api.running()) api.begin();
+      else if (api.paused()) api.playOn();
+    }
   }
 
   function onCancel(e) {

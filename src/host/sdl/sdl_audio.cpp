@@ -9,6 +9,8 @@ namespace {
 using platform::SpeakerRenderer;
 // Extra delay beyond one buffer: the callback does not come at exact buffer intervals.
 constexpr uint64_t kJitterTicks = platform::kPitHz / 250;  // 4 ms
+// How long the last edge of a tone still rings after it.
+constexpr uint64_t kRingOutTicks = platform::kPitHz / 10;  // 100 ms
 // The most the final render after the device stopped may cover besides the ring-out.
 constexpr uint64_t kLongestRingOut = SpeakerRenderer::kSampleRate;  // cap of the final render
 }  // namespace
@@ -55,6 +57,21 @@ uint64_t SdlAudio::latencyTicks() const {
 
 void SdlAudio::setPaused(bool paused) {
   if (device_ != 0 && renderer_) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
+SdlAudio::QuietHold::QuietHold(SdlAudio& audio, const platform::Speaker& speaker,
+                               const platform::SpeakerTimeline& timeline, uint64_t nowTick) {
+  if (audio.device_ == 0 || !audio.renderer_ || audio.feedWav_ || speaker.gateOn()) return;
+  // The last change, its ring-out, and the buffers that carry it to the device, all played.
+  const uint64_t heardUntil = timeline.soundsUntil(SpeakerRenderer::kBellTicks) +
+                              audio.latencyTicks() + 2 * audio.bufferTicks_ + kRingOutTicks;
+  if (nowTick < heardUntil) return;
+  device_ = audio.device_;
+  SDL_LockAudioDevice(device_);  // after a running callback has finished
+}
+
+SdlAudio::QuietHold::~QuietHold() {
+  if (device_ != 0) SDL_UnlockAudioDevice(device_);
 }
 
 void SDLCALL SdlAudio::callback(void* self, Uint8* stream, int len) {

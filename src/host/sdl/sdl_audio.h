@@ -13,6 +13,7 @@
 
 #include "host/host_outputs.h"
 #include "platform/real_clock.h"
+#include "platform/speaker.h"
 #include "platform/speaker_renderer.h"
 #include "platform/speaker_timeline.h"
 
@@ -39,6 +40,24 @@ class SdlAudio {
   // Stops or resumes the device's callback (a paused game is silent); returns once a running
   // callback has finished.
   void setPaused(bool paused);
+  // Holds the device's thread while the program waits in silence, for as long as the object
+  // lives: a wait at a menu would otherwise wake it dozens of times a second only to make
+  // silence. It holds only when nothing has sounded for a while (the last change and its
+  // ring-out have been played) and no WAV file takes the samples. The device may run dry
+  // meanwhile: it was playing silence. When the hold ends the sound goes on from the program's
+  // present moment.
+  class QuietHold {
+   public:
+    QuietHold(SdlAudio& audio, const platform::Speaker& speaker,
+              const platform::SpeakerTimeline& timeline, uint64_t nowTick);
+    QuietHold(const QuietHold&) = delete;
+    QuietHold& operator=(const QuietHold&) = delete;
+    ~QuietHold();
+    bool holding() const { return device_ != 0; }
+
+   private:
+    SDL_AudioDeviceID device_ = 0;
+  };
   // Hands the samples made since the last call to the WAV file (on the program's thread).
   void drainWav(HostOutputs& outputs);
   // Stops the device; with a WAV file, renders the changes not yet played and a short ring-out

@@ -398,7 +398,12 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
                      : static_cast<int>(((kIdlePresentTicks - sincePresent) * 1000 + kPitHz - 1) /
                                         kPitHz);
       }
-      handleEvents(m, waitMs);
+      if (waitMs > 0) {
+        const SdlAudio::QuietHold hold(audio_, m.speaker(), m.speakerTimeline(), clock_.now());
+        handleEvents(m, waitMs);
+      } else {
+        handleEvents(m, 0);
+      }
       break;
     }
     case PumpKind::Poll:

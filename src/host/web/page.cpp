@@ -10,6 +10,10 @@ EM_JS(int, zx_page_time_of_day, (), {
   return ((d.getHours() * 60 + d.getMinutes()) * 60 + d.getSeconds()) * 100 +
          Math.floor(d.getMilliseconds() / 10);
 });
+// Asyncify resumes the program when the page calls wakeUp (an event came, or the time is up).
+EM_JS(void, zx_page_wait_for_events, (int ms), {
+  Asyncify.handleSleep(function(wakeUp) { Module.zxPage.waitForEvents(ms, wakeUp); });
+});
 EM_JS(int, zx_page_take_events, (int32_t* out, int capacity), {
   return Module.zxPage.takeEvents(HEAP32, out >> 2, capacity);
 });
@@ -38,6 +42,9 @@ uint32_t timeOfDay() {
 }
 void sleepMs(uint32_t ms) {
   emscripten_sleep(ms);
+}
+void waitForEvents(uint32_t ms) {
+  zx_page_wait_for_events(static_cast<int>(ms));
 }
 int takeEvents(int32_t* out, int capacity) {
   return zx_page_take_events(out, capacity);

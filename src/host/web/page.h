@@ -18,6 +18,7 @@ enum class EventKind : int32_t {
   PadButton = 7,    // pad slot, standard-mapping button number, 1 pressed / 0 released
   PadAxis = 8,      // pad slot, standard-mapping axis number, value -32768 .. 32767
   PadGone = 9,      // pad slot
+  Pause = 10,       // 1 the page was hidden or lost the focus: pause; 0 the player plays on
   Touch = 11,       // a finger on a control (host/input/touch_controls.h order), 1 down / 0 lifted
   Drag = 12,        // a finger's motion across the picture in 1/256 of a CSS pixel: dx, dy
   TouchGone = 13,   // every finger lifted (the touches were cancelled)
@@ -29,6 +30,9 @@ double nowMs();
 uint32_t timeOfDay();
 // Hands control to the browser for `ms` milliseconds (0: just once round its event loop).
 void sleepMs(uint32_t ms);
+// Hands control to the browser until the page has an event for the program or `ms` milliseconds
+// have passed.
+void waitForEvents(uint32_t ms);
 // Copies up to `capacity` events (kEventInts numbers each) into `out`; returns how many.
 int takeEvents(int32_t* out, int capacity);
 // Tells the page the order of the keys it reports: the codes, separated by commas.

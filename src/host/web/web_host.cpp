@@ -23,8 +23,15 @@ using platform::kPitHz;
 using platform::PumpKind;
 using platform::SpeakerRenderer;
 
-// While the program waits for typed input each pump gives the browser this long.
+// While the program waits for typed input each pump gives the browser this long while the
+// speaker may still be heard; once it is quiet a wait sleeps until an event (or this long).
 constexpr uint32_t kWaitSleepMs = 10;
+constexpr uint32_t kQuietWaitMs = 1000;
+// The sound made after the speaker's last change that a quiet wait still feeds (its band-limited
+// tail, the audio lead), in timer ticks.
+constexpr uint64_t kQuietAfterTicks = kPitHz / 5;
+// A paused game looks at the page's events this often at least.
+constexpr uint32_t kPausedWaitMs = 1000;
 // The longest the program runs without handing control to the browser.
 constexpr double kYieldIntervalMs = 8.0;
 // The longest single sleep: the sound is made between two of them.
@@ -96,8 +103,18 @@ class WebHost final : public WebHostBase {
 
  private:
   void start(platform::Machine& m);
-  void present(platform::Machine& m);
+  // Shows the screen; unless `always` (a frame of the game loop, new every time), only when it
+  // differs from the picture shown last.
+  void present(platform::Machine& m, bool always);
   void sleepMs(uint32_t ms);
+  // Sleeps until the page has an event or `ms` have passed.
+  void waitForEvents(uint32_t ms);
+  // The speaker is off and all it played has been made into sound: nothing to feed.
+  bool quiet(platform::Machine& m);
+  void waitPump(platform::Machine& m);
+  // The page was hidden or lost the focus: the clock, the frames and the sound stop until the
+  // player plays on (the page's click); the time paused is left out of the clock.
+  void pauseUntilPlayOn(platform::Machine& m);
   void yieldIfDue();
   void feedAudio();
   void handleEvents(platform::Machine& m);
@@ -115,6 +132,12 @@ class WebHost final : public WebHostBase {
   std::array<uint32_t, 256> colours_{};
   std::vector<uint32_t> picture_ =
       std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
+  std::vector<uint32_t> shown_;  // the picture shown last, as handed to the page
+  int shownWidth_ = 0;
+
+  bool paused_ = false;
+  double pauseFromMs_ = 0.0;
+  double pausedMs_ = 0.0;  // the time paused so far, left out of the clock
 
   std::unique_ptr<SpeakerRenderer> renderer_;
   std::vector<int16_t> samples_;
@@ -127,7 +150,8 @@ class WebHost final : public WebHostBase {
 };
 
 uint64_t WebHost::nowTicks() {
-  const double ms = page::nowMs() - originMs_;
+  // While paused the clock stands at the pause's start.
+  const double ms = (paused_ ? pauseFromMs_ : page::nowMs()) - originMs_ - pausedMs_;
   const uint64_t ticks =
       ms <= 0.0 ? 0 : static_cast<uint64_t>(ms * static_cast<double>(kPitHz) / 1000.0);
   lastTicks_ = std::max(lastTicks_, ticks);  // never backwards
@@ -137,6 +161,38 @@ uint64_t WebHost::nowTicks() {
 void WebHost::sleepMs(uint32_t ms) {
   page::sleepMs(ms);
   lastYieldMs_ = page::nowMs();
+}
+
+void WebHost::waitForEvents(uint32_t ms) {
+  page::waitForEvents(ms);
+  lastYieldMs_ = page::nowMs();
+}
+
+bool WebHost::quiet(platform::Machine& m) {
+  if (m.speaker().gateOn() || !renderer_) return false;
+  const uint64_t soundsUntil = m.speakerTimeline().soundsUntil(SpeakerRenderer::kBellTicks);
+  return nowTicks() >= soundsUntil + renderer_->delayTicks() + kQuietAfterTicks;
+}
+
+void WebHost::waitPump(platform::Machine& m) {
+  const uint64_t sincePresent = nowTicks() - lastPresent_;
+  const bool due = sincePresent >= kIdlePresentTicks;
+  if (due) present(m, false);
+  feedAudio();
+  uint32_t ms = quiet(m) ? kQuietWaitMs : kWaitSleepMs;
+  // A picture held back by the rate of idle presents wakes the wait when it is due.
+  if (!due)
+    ms = std::min<uint32_t>(
+        ms,
+        static_cast<uint32_t>(((kIdlePresentTicks - sincePresent) * 1000 + kPitHz - 1) / kPitHz));
+  waitForEvents(ms);
+}
+
+void WebHost::pauseUntilPlayOn(platform::Machine& m) {
+  while (paused_ && !m.closeRequested()) {
+    waitForEvents(kPausedWaitMs);
+    handleEvents(m);
+  }
 }
 
 void WebHost::yieldIfDue() {
@@ -177,7 +233,7 @@ void WebHost::pump(platform::Machine& m, PumpKind kind) {
   if (!started_) start(m);
   switch (kind) {
     case PumpKind::Frame: {
-      present(m);
+      present(m, true);
       outputs.framePresented(m);
       feedAudio();
       const uint64_t now = nowTicks();
@@ -190,16 +246,14 @@ void WebHost::pump(platform::Machine& m, PumpKind kind) {
       break;
     }
     case PumpKind::Retrace:
-      present(m);
+      present(m, false);
       yieldIfDue();
       break;
     case PumpKind::Wait:
-      if (nowTicks() - lastPresent_ >= kIdlePresentTicks) present(m);
-      feedAudio();
-      sleepMs(kWaitSleepMs);
+      waitPump(m);
       break;
     case PumpKind::Delay:
-      if (nowTicks() - lastPresent_ >= kIdlePresentTicks) present(m);
+      if (nowTicks() - lastPresent_ >= kIdlePresentTicks) present(m, false);
       feedAudio();
       yieldIfDue();
       break;
@@ -208,25 +262,36 @@ void WebHost::pump(platform::Machine& m, PumpKind kind) {
       break;
   }
   handleEvents(m);
+  if (paused_) pauseUntilPlayOn(m);
 }
 
-void WebHost::present(platform::Machine& m) {
+void WebHost::present(platform::Machine& m, bool always) {
   lastPresent_ = nowTicks();
+  int w = platform::kTextPixelWidth;
+  int h = platform::kTextPixelHeight;
   if (m.graph().inGraphicsMode()) {
     for (size_t n = 0; n < colours_.size(); ++n)
       colours_[n] = abgr(m.dac().rgb888(static_cast<uint8_t>(n)));
     const uint8_t* bytes = m.video().bytes.data();
     for (size_t n = 0; n < platform::kVisibleBytes; ++n) picture_[n] = colours_[bytes[n]];
-    page::present(reinterpret_cast<const uint8_t*>(picture_.data()), platform::kScreenWidth,
-                  platform::kScreenHeight);
-    return;
+    w = platform::kScreenWidth;
+    h = platform::kScreenHeight;
+  } else {
+    platform::renderText(
+        m.text(), std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
+                      picture_.data(), picture_.size()));
+    for (uint32_t& p : picture_) p = abgr(p);
   }
-  platform::renderText(m.text(),
-                       std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
-                           picture_.data(), picture_.size()));
-  for (uint32_t& p : picture_) p = abgr(p);
-  page::present(reinterpret_cast<const uint8_t*>(picture_.data()), platform::kTextPixelWidth,
-                platform::kTextPixelHeight);
+  const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
+  if (always) {
+    shownWidth_ = 0;  // nothing kept to compare with
+  } else {
+    if (shownWidth_ == w && std::equal(picture_.begin(), picture_.begin() + count, shown_.begin()))
+      return;
+    shown_.assign(picture_.begin(), picture_.begin() + count);
+    shownWidth_ = w;
+  }
+  page::present(reinterpret_cast<const uint8_t*>(picture_.data()), w, h);
 }
 
 void WebHost::handleEvents(platform::Machine& m) {
@@ -279,6 +344,16 @@ void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
       if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads && e[2] >= 0 && e[2] <= 5)
         input_.padAxis(m, e[1], static_cast<PadAxis>(e[2]),
                        static_cast<int16_t>(std::clamp(e[3], -32768, 32767)));
+      break;
+    case page::EventKind::Pause:
+      if (e[1] != 0 && !paused_) {
+        pauseFromMs_ = page::nowMs();
+        feedAudio();
+        paused_ = true;
+      } else if (e[1] == 0 && paused_) {
+        paused_ = false;
+        pausedMs_ += page::nowMs() - pauseFromMs_;
+      }
       break;
     case page::EventKind::PadGone:
       if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads) input_.padGone(m, e[1]);

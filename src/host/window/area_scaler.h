@@ -75,8 +75,8 @@ class AreaScaler {
   void scale(const uint8_t* indices, const uint32_t* colours, uint32_t* dst, ptrdiff_t dstPitch) {
     scaleRows(
         [&](int row) {
-          const uint8_t* in = indices + static_cast<ptrdiff_t>(row) * srcW_;
-          uint32_t* out = source_.data();
+          const uint8_t* __restrict in = indices + static_cast<ptrdiff_t>(row) * srcW_;
+          uint32_t* __restrict out = source_.data();
           for (int x = 0; x < srcW_; ++x) out[x] = colours[in[x]];
           return static_cast<const uint32_t*>(out);
         },
@@ -165,7 +165,9 @@ class AreaScaler {
       filter_.finishRepeated(in, srcW_, repeat_, out, index);
       return out;
     }
-    if (repeat_ > 0) {  // a whole multiple across: each pixel stored repeat_ times, 4 at a time
+    if (repeat_ == 3) {
+      tripleRow(in, out, srcW_);
+    } else if (repeat_ > 0) {  // a whole multiple across: each pixel stored repeat_ times
       for (int x = 0; x < srcW_; ++x) fill(out + x * repeat_, in[x], repeat_);
     } else if (gather_) {
       const int* columns = columnIndex_.data();
@@ -189,6 +191,22 @@ class AreaScaler {
 #else
     for (int k = 0; k < n; ++k) out[k] = v;
 #endif
+  }
+
+  // Each of n pixels three times (the default window's 3x across): four pixels make three
+  // whole stores, with no store overlapping another.
+  static void tripleRow(const uint32_t* in, uint32_t* out, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    for (; x + 4 <= n; x += 4) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + x));
+      uint32_t* o = out + 3 * x;
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o), _mm_shuffle_epi32(v, 0x40));      // 0 0 0 1
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 4), _mm_shuffle_epi32(v, 0xA5));  // 1 1 2 2
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(o + 8), _mm_shuffle_epi32(v, 0xFE));  // 2 3 3 3
+    }
+#endif
+    for (; x < n; ++x) out[3 * x] = out[3 * x + 1] = out[3 * x + 2] = in[x];
   }
 
   // Copies a row with stores that bypass the cache: the window's pixels are read next by the
