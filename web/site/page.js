@@ -469,7 +469,7 @@
       }
       pads[slot] = state;
       // A gamepad used: the on-screen controls hide until the next touch.
-      if (touch && last && used) touch.deviceUsed();
+      if (touch && used) touch.deviceUsed();
     }
     return any;
   }
