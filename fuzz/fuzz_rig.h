@@ -3,8 +3,11 @@
 // is written as the data file the reader opens.
 #pragma once
 
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,11 +23,43 @@
 
 namespace zx::fuzz {
 
-// The scratch directory of this fuzzing process, made once and then only read.
+// Removes `dir` when this process ends, however it ends: an exit, a crash or a timeout that
+// libFuzzer reports and ends with _Exit, a signal, even SIGKILL. A watcher process waits for the
+// end of a pipe whose only writer is this process (the kernel closes it at the end), then removes
+// the directory. The watcher leaves the terminal's process group and ignores the signals that end
+// a fuzzing run, so a Ctrl+C reaches the fuzzer and not the watcher; after the fork it makes only
+// async-signal-safe calls (the fuzzer has threads of its own).
+inline void removeWhenProcessEnds(const std::string& dir) {
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) std::abort();
+  const pid_t pid = fork();
+  if (pid < 0) std::abort();
+  if (pid == 0) {
+    setpgid(0, 0);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) signal(sig, SIG_IGN);
+    close(fds[1]);
+    const int null = open("/dev/null", O_RDWR);
+    for (int fd = 0; fd <= 2; ++fd) dup2(null, fd);
+    char byte = 0;
+    ssize_t n = 0;
+    do {
+      n = read(fds[0], &byte, 1);
+    } while (n > 0 || (n < 0 && errno == EINTR));
+    execl("/bin/rm", "rm", "-rf", "--", dir.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[0]);  // the write end stays open (closed on exec) for as long as this process runs
+}
+
+// The scratch directory of this fuzzing process (in TMPDIR, else /tmp), made once and then only
+// read; it is removed when the process ends.
 inline const std::string& scratchDir() {
   static const std::string dir = [] {
-    std::string pattern = "/tmp/zx_fuzz_XXXXXX";
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern =
+        std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/zx_fuzz_XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) std::abort();
+    removeWhenProcessEnds(pattern);
     return pattern;
   }();
   return dir;

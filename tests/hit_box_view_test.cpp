@@ -88,6 +88,42 @@ TEST(HitBoxDrawing, EdgesLieOnTheBoundsAndAreClippedToTheScreen) {
   EXPECT_EQ(untouched.px, Picture().px) << "stale boxes are not drawn";
 }
 
+// A box is its outline and nothing else: all four edges on the bounds (the right and bottom ones
+// too, not a column or row inside), whichever way round its corners are given.
+TEST(HitBoxDrawing, ABoxIsExactlyItsOutline) {
+  struct Case {
+    const char* what;
+    platform::HitRect given;
+    platform::HitRect outline;  // left <= right, top <= bottom
+  };
+  const Case cases[] = {
+      {"launcher", {10, 10, 20, 30}, {10, 10, 20, 30}},
+      {"corners swapped", {230, 50, 200, 20}, {200, 20, 230, 50}},
+      {"one column wide", {40, 5, 41, 9}, {40, 5, 41, 9}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    platform::HitBoxes b;
+    b.valid = true;
+    b.heli = {-100, -100, -100, -100};  // off the screen
+    b.muzzle = {-100, -100};
+    b.launcherDrawn = true;
+    b.launcher = c.given;
+    Picture p;
+    host::drawHitBoxes(b, p.px.data(), p.w, p.h);
+    const platform::HitRect& o = c.outline;
+    int wrong = 0;
+    for (int y = 0; y < p.h; ++y)
+      for (int x = 0; x < p.w; ++x) {
+        const bool across = (y == o.top || y == o.bottom) && x >= o.left && x <= o.right;
+        const bool down = (x == o.left || x == o.right) && y >= o.top && y <= o.bottom;
+        const uint32_t want = across || down ? colours::kLauncher : 0x123456;
+        if (p.at(x, y) != want && ++wrong <= 5) ADD_FAILURE() << "at " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0);
+  }
+}
+
 // The view's box of a hazard is where its picture was drawn, and its point is the one the hazard
 // tests: a helicopter box one pixel round the point is hit, one with the point on its edge is not.
 TEST(HitBoxMarks, AHazardsPointIsTheOneItTests) {

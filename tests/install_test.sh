@@ -57,7 +57,11 @@ check_tree() {
   local share=$root/$datadir
   local data=$root/$gamedatadir
 
-  expect_file "$root/$bindir/zephraxon"
+  # Without the program nothing else can be checked: the test ends at once.
+  if [[ ! -x $root/$bindir/zephraxon ]]; then
+    echo "FAIL: not installed: $root/$bindir/zephraxon (nothing else checked)" >&2
+    exit 1
+  fi
   expect_file "$data/tt8.vcx"
   expect_file "$data/read.me"
   if [[ -e $data/icons ]]; then fail "the icons belong to the desktop, not the data"; fi
@@ -131,10 +135,12 @@ grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainf
 grep -q '<content_rating type="oars-1.1">' "$metainfo" || fail "the metainfo has no content rating"
 grep -qx "StartupWMClass=$app_id" "$desktop" || fail "the desktop entry does not name the window class"
 # Every screenshot the metainfo lists is one the build made and installed.
+# They are installed with the game's data, wherever the layout puts it (share/zephraxon, or
+# share/games/zephraxon in the games layout).
 shots=$(grep -o '<image[^>]*>[^<]*</image>' "$metainfo" | sed 's/<[^>]*>//g')
 [[ -n $shots ]] || fail "the metainfo lists no screenshots"
 for url in $shots; do
-  [[ -f $share/zephraxon/screenshots/$(basename "$url") ]] ||
+  [[ -f $prefix/$gamedatadir/screenshots/$(basename "$url") ]] ||
     fail "the metainfo lists $url, which the build did not make"
 done
 
@@ -143,6 +149,22 @@ version=$("$exe" --version | awk '{print $2}')
 release=$(grep -o '<release version="[^"]*"' "$metainfo" | head -n 1 | cut -d'"' -f2)
 [[ $release == "$version" ]] ||
   fail "the metainfo's newest release is $release, the program is $version"
+
+# The newest release of the metainfo is the newest entry of debian/changelog: the same version
+# on the same day (the day as the changelog's trailer writes it, in its own time zone).
+changelog=$(dirname "$0")/../debian/changelog
+if [[ -f $changelog ]]; then
+  entry_version=$(sed -nE '1s/^[^ ]+ \(([^)]+)\).*/\1/p' "$changelog")
+  entry_day=$(sed -nE '0,/^ -- /s/^ -- .*>  [A-Za-z]{3}, ([0-9]{1,2} [A-Za-z]{3} [0-9]{4}) .*/\1/p' \
+    "$changelog")
+  release_date=$(grep -o '<release version="[^"]*" date="[^"]*"' "$metainfo" | head -n 1 |
+    cut -d'"' -f4)
+  entry_date=$(date -u -d "$entry_day" +%F 2>/dev/null || echo "unreadable ($entry_day)")
+  [[ $entry_version == "$release" ]] ||
+    fail "debian/changelog's newest entry is $entry_version, the metainfo's newest release $release"
+  [[ $entry_date == "$release_date" ]] ||
+    fail "debian/changelog's newest entry is dated $entry_date, the metainfo's release $release_date"
+fi
 
 # Every option of --help is in the manual page (in roff, --square-pixels is \-\-square\-pixels).
 while read -r option; do

@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include "platform/png_io.h"
 
 namespace {
@@ -35,6 +40,32 @@ std::vector<uint8_t> vcxBytes(uint16_t w, uint16_t h, const std::vector<uint8_t>
   b[3] = static_cast<uint8_t>(h >> 8);
   for (size_t i = 0; i < px.size(); ++i) b[4 + i] = px[i];
   return b;
+}
+
+void appendBigEndian(std::vector<uint8_t>& b, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) b.push_back(static_cast<uint8_t>(v >> shift));
+}
+
+void appendChunk(std::vector<uint8_t>& png, const char* type, const std::vector<uint8_t>& data) {
+  appendBigEndian(png, static_cast<uint32_t>(data.size()));
+  std::vector<uint8_t> body(type, type + 4);
+  body.insert(body.end(), data.begin(), data.end());
+  png.insert(png.end(), body.begin(), body.end());
+  appendBigEndian(png,
+                  static_cast<uint32_t>(crc32(0, body.data(), static_cast<uInt>(body.size()))));
+}
+
+// A valid PNG header declaring w x h 8-bit RGBA pixels, with no pixel data behind it.
+std::vector<uint8_t> pngDeclaring(uint32_t w, uint32_t h) {
+  std::vector<uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  std::vector<uint8_t> ihdr;
+  appendBigEndian(ihdr, w);
+  appendBigEndian(ihdr, h);
+  for (uint8_t v : {8, 6, 0, 0, 0}) ihdr.push_back(v);  // depth, RGBA, deflate, filter, plain
+  appendChunk(png, "IHDR", ihdr);
+  appendChunk(png, "IDAT", {0x78, 0x9c, 0x03, 0x00, 0x00, 0x00, 0x00, 0x01});
+  appendChunk(png, "IEND", {});
+  return png;
 }
 
 class VcxToolTest : public ::testing::Test {
@@ -184,6 +215,100 @@ TEST_F(VcxToolTest, BadInputFailsWithAMessage) {
   EXPECT_NE(run("frompng " + q(dir / "nothing.png") + " " + q(dir / "o.vcx"), &err), 0);
   EXPECT_FALSE(err.empty());
   EXPECT_NE(run("bogus"), 0);
+}
+
+// A PNG header larger than a VCX picture can be, or larger than its file could hold, is refused
+// at once: nothing the size of the declared picture is allocated (under ASan an allocation of
+// gigabytes would be a report, without it the bad_alloc an abort).
+TEST_F(VcxToolTest, FrompngRefusesAHeaderNoPictureOrFileCanHold) {
+  struct Case {
+    uint32_t w, h;
+    const char* message;
+  };
+  const Case cases[] = {
+      {65535, 65535, "65535 x 65535 is larger than a VCX picture can be (32767 x 65535)"},
+      {32768, 1, "32768 x 1 is larger than a VCX picture can be"},
+      {1, 65536, "1 x 65536 is larger than a VCX picture can be"},
+      {32767, 32767, "its header announces 32767 x 32767 pixels, more than its 65 bytes can hold"},
+      {320, 65535, "its header announces 320 x 65535 pixels, more than its 65 bytes can hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+    writeBytes(dir / "big.png", pngDeclaring(c.w, c.h));
+    std::string err;
+    EXPECT_EQ(run("frompng " + q(dir / "big.png") + " " + q(dir / "out.vcx"), &err), 1 << 8);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(dir / "out.vcx"));
+  }
+  // A header within both limits is read as far as its data goes: a damaged file, not a refusal.
+  writeBytes(dir / "small.png", pngDeclaring(4, 4));
+  std::string err;
+  EXPECT_EQ(run("frompng " + q(dir / "small.png") + " " + q(dir / "out.vcx"), &err), 1 << 8);
+  EXPECT_NE(err.find("damaged PNG file"), std::string::npos) << err;
+}
+
+// Inputs that are not regular files are said so, with exit status 2, at once (a FIFO with no
+// writer is never waited on).
+TEST_F(VcxToolTest, AnInputThatIsNotAFileIsAMessageAndStatusTwo) {
+  fs::create_directory(dir / "sub");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+  writeBytes(dir / "a.vcx", vcxBytes(2, 1, {1, 2}));
+  struct Case {
+    std::string args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"info " + q(dir / "sub"), "cannot read " + (dir / "sub").string() + ": is a directory"},
+      {"info " + q(dir / "fifo"),
+       "cannot read " + (dir / "fifo").string() + ": is not a regular file"},
+      {"topng " + q(dir / "a.vcx") + " " + q(dir / "a.png") + " --palette " + q(dir / "sub"),
+       "cannot read " + (dir / "sub").string() + ": is a directory"},
+      {"topng " + q(dir / "fifo") + " " + q(dir / "a.png"), "is not a regular file"},
+      {"frompng " + q(dir / "sub") + " " + q(dir / "b.vcx"), "is a directory"},
+      {"frompng " + q(dir / "fifo") + " " + q(dir / "b.vcx"), "is not a regular file"},
+      {"sheet " + q(dir / "sub") + " " + q(dir / "s.png"), "No such file or directory"},
+      {"info " + q(dir / "missing.vcx"), "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args);
+    std::string err;
+    EXPECT_EQ(run(c.args, &err), 2 << 8);
+    EXPECT_NE(err.find(c.message), std::string::npos) << err;
+  }
+  EXPECT_FALSE(fs::exists(dir / "a.png"));
+  EXPECT_FALSE(fs::exists(dir / "b.vcx"));
+}
+
+// Every output goes through the game's output writer: a device that refuses the bytes is an
+// error (status 3), the node and a link to it stay, and no temporary file is left behind.
+TEST_F(VcxToolTest, AnOutputThatCannotBeWrittenIsAnErrorAndChangesNothing) {
+  if (geteuid() != 0) GTEST_SKIP() << "a device node of the test's own needs root";
+  // A node of the kind of /dev/full in the test's own directory.
+  const fs::path full = dir / "full";
+  ASSERT_EQ(mknod(full.c_str(), S_IFCHR | 0600, makedev(1, 7)), 0);
+  writeBytes(dir / "a.vcx", vcxBytes(3, 2, {1, 2, 3, 4, 5, 6}));
+  ASSERT_EQ(run("topng " + q(dir / "a.vcx") + " " + q(dir / "a.png")), 0);
+  fs::create_symlink(full, dir / "link");
+  const std::string outputs[] = {
+      "topng " + q(dir / "a.vcx") + " " + q(full),
+      "frompng " + q(dir / "a.png") + " " + q(full),
+      "frompng " + q(dir / "a.png") + " " + q(dir / "link"),
+      "info " + q(dir / "a.vcx") + " >" + q(full),
+  };
+  for (const std::string& args : outputs) {
+    SCOPED_TRACE(args);
+    const fs::path errFile = dir / "stderr.txt";
+    const int status =
+        std::system(("\"" + tool.string() + "\" " + args + " 2>" + q(errFile)).c_str());
+    const std::vector<uint8_t> b = readBytes(errFile);
+    const std::string err(b.begin(), b.end());
+    EXPECT_EQ(status, 3 << 8) << err;
+    EXPECT_NE(err.find("No space left on device"), std::string::npos) << err;
+    EXPECT_TRUE(fs::is_character_file(full));
+    EXPECT_TRUE(fs::is_symlink(dir / "link"));
+  }
+  for (const auto& entry : fs::directory_iterator(dir))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path() << " left behind";
 }
 
 }  // namespace

@@ -210,13 +210,27 @@ TEST(PlaceRemembered, KeepsTheLastWindowButOnTheScreenAndNoLarger) {
       {{-5000, 9000, 800, 600}, {0, 455, 800, 600}},
       {{-5000, 9000, 4000, 3000}, {0, 0, 1918, 1055}},
       {{1800, 0, 640, 480}, {1278, 0, 640, 480}},
+      {{100, -300, 800, 600}, {100, 0, 800, 600}},  // above the screen: moved down onto it
+      {{-300, 100, 800, 600}, {0, 100, 800, 600}},  // left of the screen
+      {{-1, -1, 800, 600}, {0, 0, 800, 600}},
   };
   for (const Case& c : cases) EXPECT_EQ(placeRemembered(3, c.last, area, frame).rect, c.want);
+  // An area that does not start at the origin (a panel along the top, a second monitor).
+  const ScreenArea panel{1920, 32, 1280, 992};
+  const Case onPanel[] = {
+      {{2000, 0, 800, 600}, {2000, 32, 800, 600}},     // under the panel, not over it
+      {{2000, -500, 800, 600}, {2000, 32, 800, 600}},  // above the screen
+      {{100, 100, 800, 600}, {1920, 100, 800, 600}},   // on the monitor to the left
+      {{3000, 900, 800, 600}, {2398, 399, 800, 600}},  // past the right and the bottom
+  };
+  for (const Case& c : onPanel) EXPECT_EQ(placeRemembered(3, c.last, panel, frame).rect, c.want);
 }
 
 TEST(WindowStateFile, ReadsBackWhatItWritesAndIgnoresADamagedFile) {
   const WindowState s{-40, 120, 800, 600, true};
   EXPECT_EQ(parseWindowState(formatWindowState(s)), s);
+  const WindowState above{120, -40, 800, 600, false};  // a frame above the screen's top
+  EXPECT_EQ(parseWindowState(formatWindowState(above)), above);
   EXPECT_EQ(parseWindowState("x=1\ny = 2 # c\r\nwidth = 3\nheight = 4\nfullscreen = no\n"),
             (WindowState{1, 2, 3, 4, false}));
   for (const char* bad :
@@ -283,6 +297,35 @@ TEST(HasDisplay, NeedsADisplayOrADriverChosenByHand) {
   for (const Case& c : cases)
     EXPECT_EQ(hasDisplay(c.display, c.wayland, c.driver), c.want)
         << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-");
+}
+
+// SDL falls back to a driver that shows nothing when the display set cannot be reached: that is
+// taken only when the player chose the driver.
+TEST(DriverShowsWindow, OffscreenAndDummyOnlyWhenChosenByHand) {
+  struct Case {
+    const char* driver;
+    const char* chosen;
+    bool want;
+  } cases[] = {
+      {"x11", nullptr, true},           {"wayland", nullptr, true}, {"KMSDRM", nullptr, true},
+      {"offscreen", nullptr, false},    {"dummy", nullptr, false},  {"Offscreen", "", false},
+      {"offscreen", "offscreen", true}, {"dummy", "dummy", true},   {"", nullptr, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(driverShowsWindow(c.driver, c.chosen), c.want)
+        << c.driver << " " << (c.chosen ? c.chosen : "-");
+}
+
+TEST(UnreachableDisplay, NamesWhatWasSetAsAnExcerpt) {
+  EXPECT_EQ(unreachableDisplay(nullptr, ""),
+            "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)");
+  EXPECT_EQ(unreachableDisplay(":61", nullptr), "no display (DISPLAY=:61 cannot be reached)");
+  EXPECT_EQ(unreachableDisplay("", "wayland-9"),
+            "no display (WAYLAND_DISPLAY=wayland-9 cannot be reached)");
+  EXPECT_EQ(unreachableDisplay(":61", "wayland-9"),
+            "no display (neither DISPLAY=:61 nor WAYLAND_DISPLAY=wayland-9 can be reached)");
+  EXPECT_EQ(unreachableDisplay("\x1b[2J:1", nullptr),
+            "no display (DISPLAY=\\x1B[2J:1 cannot be reached)");
 }
 
 }  // namespace

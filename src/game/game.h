@@ -8,6 +8,7 @@
 
 #include "input/keyboard.h"
 #include "input/timer_service.h"
+#include "platform/files.h"
 #include "platform/machine.h"
 
 namespace zx {
@@ -50,6 +51,9 @@ struct Game {
 
   // Called at the end of every frame of the game loop, after its last step (the trace).
   std::function<void(const Sortie&)> onFrameEnd;
+  // Called by the missing-file stop before it waits for its key, with the open that failed (the
+  // program's note on standard error of which file it was and where it was looked for).
+  std::function<void(const platform::FailedOpen&)> onMissingFile;
 };
 
 }  // namespace zx

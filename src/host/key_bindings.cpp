@@ -1,5 +1,7 @@
 #include "host/key_bindings.h"
 
+#include "platform/text_lines.h"
+
 namespace zx::host {
 
 namespace {
@@ -31,11 +33,12 @@ std::string parseKeyBinding(std::string_view text, KeyBinding& out) {
   const std::string_view host = trim(text.substr(0, space));
   const std::string_view pc = text.substr(space + 1);
   const int hostKey = findHostKey(host);
-  if (hostKey < 0) return "'" + std::string(host) + "' is not a host key";
+  // The names come from the settings file: a message quotes them as an excerpt.
+  if (hostKey < 0) return "'" + platform::excerpt(host) + "' is not a host key";
   for (std::string_view kept : kKeptKeys)
-    if (hostKey == findHostKey(kept)) return std::string(host) + " is kept by the window";
+    if (hostKey == findHostKey(kept)) return platform::excerpt(host) + " is kept by the window";
   const platform::PcKey* key = platform::findPcKey(pc);
-  if (!key) return "'" + std::string(pc) + "' is not a PC key";
+  if (!key) return "'" + platform::excerpt(pc) + "' is not a PC key";
   out = {static_cast<uint16_t>(hostKey), key};
   return {};
 }

@@ -114,18 +114,24 @@ void Files::open(File& f, std::string_view name, bool text) {
   }
   if (fd < 0) {
     ioResult_ = ioErrorFromErrno(err);
+    noteFailedOpen(f, std::strerror(err));
     return;
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     ioResult_ = 5;
+    noteFailedOpen(f, S_ISDIR(st.st_mode) ? "is a directory" : "is not a regular file");
     return;
   }
   f.fd_ = fd;
   f.copy_ = copyOf(fd, stampOf(st));
   f.checkedMoment_ = moment_;
   ioResult_ = 0;
+}
+
+void Files::noteFailedOpen(const File& f, std::string reason) {
+  failedOpen_ = {f.name_, pathOf(f.name_), std::move(reason)};
 }
 
 std::shared_ptr<const FileBytes> Files::copyOf(int fd, const FileStamp& stamp) {

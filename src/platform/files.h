@@ -77,6 +77,14 @@ struct SplitName {
 };
 SplitName splitPath(std::string_view path);
 
+// The last open of a file that failed: the name as the program gave it, the path tried and the
+// reason ("No such file or directory", "is not a regular file").
+struct FailedOpen {
+  std::string name;
+  std::string path;
+  std::string reason;
+};
+
 class Files {
  public:
   // The directory the names are taken from (the game's data directory); empty: the directory the
@@ -97,6 +105,9 @@ class Files {
     ioResult_ = 0;
     return e;
   }
+  // The last open that failed (an empty name while none has), kept for the player's note on
+  // standard error: the game's own message does not name the file.
+  const FailedOpen& lastFailedOpen() const { return failedOpen_; }
   // Closes the file; closing a file that is not open is a fatal error (103).
   void closeFile(File& f);
 
@@ -127,6 +138,7 @@ class Files {
 
  private:
   void open(File& f, std::string_view name, bool text);
+  void noteFailedOpen(const File& f, std::string reason);
   void require(const File& f, uint16_t op) const;
   // Makes sure the file's copy (if any) is still the file, at most once a moment.
   void check(File& f, uint16_t op);
@@ -137,6 +149,7 @@ class Files {
   int readByte(File& f, uint16_t op);  // -1 at the end
 
   std::string directory_;
+  FailedOpen failedOpen_;
   uint16_t ioResult_ = 0;
   uint64_t bytesRead_ = 0;
   uint64_t moment_ = 1;

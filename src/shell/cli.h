@@ -14,6 +14,9 @@ namespace zx {
 
 struct CommandLine {
   std::string dataDir;
+  // Where the data directory was looked for, in order (the start directory as an absolute path);
+  // set with dataDir, for the note of the missing-file stop.
+  std::vector<std::string> dataLookedIn;
   bool headless = false;
   std::string scriptPath;
   std::vector<host::ScreenshotRequest> screenshots;

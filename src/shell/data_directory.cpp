@@ -47,9 +47,15 @@ int unusableDirectory(const std::string& dir) {
 
 bool findDataDirectory(CommandLine& cl) {
   std::string dir = cl.dataDir;
+  cl.dataLookedIn.clear();
   if (dir.empty()) {
+    std::error_code ec;
+    const std::filesystem::path start = std::filesystem::current_path(ec);
+    cl.dataLookedIn.push_back(ec ? std::string(".") : start.string());
     if (hasGameData(".")) return true;
     const std::string beside = dataBesideProgram();
+    if (!beside.empty()) cl.dataLookedIn.push_back(beside);
+    if (beside != ZX_INSTALL_DATADIR) cl.dataLookedIn.push_back(ZX_INSTALL_DATADIR);
     if (!beside.empty() && hasGameData(beside)) {
       dir = beside;
     } else if (hasGameData(ZX_INSTALL_DATADIR)) {
@@ -63,7 +69,24 @@ bool findDataDirectory(CommandLine& cl) {
     return false;
   }
   cl.dataDir = dir;
+  if (cl.dataLookedIn.empty() || cl.dataLookedIn.back() != dir) cl.dataLookedIn = {dir};
   return true;
+}
+
+std::string missingFileNote(const platform::FailedOpen& failed, const CommandLine& cl) {
+  const std::string name = failed.name.empty() ? std::string("a data file") : failed.name;
+  std::string note = "zephraxon: cannot open the data file " + name;
+  // A data directory was given or found (the start directory, when it holds the data, is the
+  // only place looked in): one file of it is missing. Else no place held the game's data.
+  if (!cl.dataDir.empty() || cl.dataLookedIn.size() == 1) {
+    const std::string where = cl.dataLookedIn.empty() ? cl.dataDir : cl.dataLookedIn.front();
+    note += " in " + where;
+    if (!failed.reason.empty()) note += " (" + failed.reason + ")";
+  } else {
+    note += ": no game data in the start directory " + cl.dataLookedIn.front();
+    for (size_t i = 1; i < cl.dataLookedIn.size(); ++i) note += ", nor in " + cl.dataLookedIn[i];
+  }
+  return note + "; --data DIR chooses the data directory";
 }
 
 }  // namespace zx

@@ -111,6 +111,9 @@ int runOnHost(const CommandLine& cl, RunHost& run) {
   host::RunOutput trace("the trace");
   if (!cl.tracePath.empty()) trace.open(cl.tracePath);
   int code = RunProgram(machine, [&](Game& game) {
+    game.onMissingFile = [&cl](const platform::FailedOpen& failed) {
+      std::fprintf(stderr, "%s\n", missingFileNote(failed, cl).c_str());
+    };
     if (trace.isOpen())
       game.onFrameEnd = [&trace, &record](const Sortie& so) {
         // A whole frame's line at a time reaches the file.

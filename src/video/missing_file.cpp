@@ -11,6 +11,7 @@ void CheckFileFound(Game& game) {
   m.graph().closeGraph();
   game.keyboard.remove();
   m.writeLine("Cannot find a file");
+  if (game.onMissingFile) game.onMissingFile(m.files().lastFailedOpen());
   m.readKey();
   platform::halt(1);
 }

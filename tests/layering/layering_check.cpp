@@ -1,7 +1,8 @@
 // The layering test: reads every source file under the directory given and fails when a file
-// includes a folder above its own layer, when a folder has no place in the stack, or when the
-// folders include one another in a circle. The stack, bottom first, with what each folder may
-// include besides itself, is the table below.
+// includes a folder above its own layer (each include found as the compiler finds it, so
+// "../game/game.h" counts as game/), a file outside the directory, when a folder has no place in
+// the stack, or when the folders include one another in a circle. The stack, bottom first, with
+// what each folder may include besides itself, is the table below.
 //
 //   zx_layering_check SRC_DIR
 //
@@ -56,22 +57,50 @@ std::string folderOf(const fs::path& relative) {
   return relative.parent_path().generic_string();
 }
 
-// The quoted includes of a file, in order.
-std::vector<std::string> includesOf(const fs::path& file) {
-  std::vector<std::string> out;
+struct Include {
+  std::string name;  // as written between the quotes or the angle brackets
+  bool quoted = false;
+};
+
+// The includes of a file, in order: `#include "x"` and `#include <x>`, blanks allowed around
+// the '#'.
+std::vector<Include> includesOf(const fs::path& file) {
+  std::vector<Include> out;
   std::ifstream in(file);
   std::string line;
+  auto skipBlanks = [](std::string_view& l) {
+    while (!l.empty() && (l.front() == ' ' || l.front() == '\t')) l.remove_prefix(1);
+  };
   while (std::getline(in, line)) {
     std::string_view l(line);
-    while (!l.empty() && (l.front() == ' ' || l.front() == '\t')) l.remove_prefix(1);
-    if (!l.starts_with("#include")) continue;
-    const size_t open = l.find('"');
-    if (open == std::string_view::npos) continue;
-    const size_t close = l.find('"', open + 1);
+    skipBlanks(l);
+    if (!l.starts_with('#')) continue;
+    l.remove_prefix(1);
+    skipBlanks(l);
+    if (!l.starts_with("include")) continue;
+    l.remove_prefix(7);
+    skipBlanks(l);
+    if (l.empty() || (l.front() != '"' && l.front() != '<')) continue;
+    const bool quoted = l.front() == '"';
+    const size_t close = l.find(quoted ? '"' : '>', 1);
     if (close == std::string_view::npos) continue;
-    out.emplace_back(l.substr(open + 1, close - open - 1));
+    out.push_back({std::string(l.substr(1, close - 1)), quoted});
   }
   return out;
+}
+
+// The file an include names, found as the compiler finds it: a quoted name first in the
+// including file's own directory, then (quoted or not) in src/, the one include directory of
+// the program's libraries. Empty when it is neither (a system, generated or library header).
+fs::path resolve(const fs::path& src, const fs::path& including, const Include& inc) {
+  std::error_code ec;
+  if (inc.quoted) {
+    const fs::path beside = including.parent_path() / inc.name;
+    if (fs::is_regular_file(beside, ec)) return fs::weakly_canonical(beside, ec);
+  }
+  const fs::path fromSrc = src / inc.name;
+  if (fs::is_regular_file(fromSrc, ec)) return fs::weakly_canonical(fromSrc, ec);
+  return {};
 }
 
 std::string shown(std::string_view folder) {
@@ -113,6 +142,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const fs::path src = argv[1];
+  std::error_code ec;
+  const fs::path canonicalSrc = fs::weakly_canonical(src, ec);
   std::vector<std::string> faults;
 
   // The stack itself: every folder a layer stands on lies below it.
@@ -143,15 +174,24 @@ int main(int argc, char** argv) {
       continue;
     }
     const Layer& layer = stack()[own->second];
-    for (const std::string& inc : includesOf(file)) {
-      if (!fs::exists(src / inc)) continue;  // a generated or a neighbouring header
-      const std::string to = folderOf(fs::path(inc));
+    for (const Include& inc : includesOf(file)) {
+      const fs::path found = resolve(src, file, inc);
+      if (found.empty()) continue;  // a system, generated or library header
+      const std::string written = inc.quoted ? "\"" + inc.name + "\"" : "<" + inc.name + ">";
+      const fs::path inSrc = found.lexically_relative(canonicalSrc);
+      if (inSrc.empty() || *inSrc.begin() == "..") {
+        faults.push_back(relative.generic_string() + " includes " + written + ", " +
+                         found.generic_string() + ", which is outside src/");
+        continue;
+      }
+      const std::string to = folderOf(inSrc);
       if (to == from) continue;
       edges[from].insert(to);
       const bool allowed =
           std::find(layer.below.begin(), layer.below.end(), to) != layer.below.end();
       if (!allowed)
-        faults.push_back(relative.generic_string() + " includes \"" + inc + "\": " + shown(from) +
+        faults.push_back(relative.generic_string() + " includes " + written + " (" +
+                         inSrc.generic_string() + "): " + shown(from) +
                          " may include only what lies below it");
     }
   }

@@ -50,9 +50,10 @@ void writeIcons(const fs::path& dir, const PaletteBytes& palette) {
   // Up to 48 pixels the model's detail would blur into a speck: the badge is drawn for its size.
   for (int size : {16, 32, 48, 64, 128, 256}) {
     const RgbaImage icon = size <= 48 ? badgeIcon(size) : helicopterIcon(size, palette);
-    std::string error;
+    zx::vcx::Error error;
     const fs::path file = dir / ("zephraxon-" + std::to_string(size) + ".png");
-    if (!zx::vcx::writeRgbaPng(file, size, size, icon.rgba, error)) throw std::runtime_error(error);
+    if (!zx::vcx::writeRgbaPng(file, size, size, icon.rgba, error))
+      throw std::runtime_error(error.message);
   }
   std::ofstream svg(dir / "zephraxon.svg", std::ios::binary | std::ios::trunc);
   svg << badgeIconSvg();

@@ -27,10 +27,10 @@ uint8_t nearestIndex(const Palette& palette, uint8_t r, uint8_t g, uint8_t b, in
   return static_cast<uint8_t>(best);
 }
 
-bool pngToPicture(const PngImage& png, const Palette& palette, Picture& picture,
-                  std::string& error) {
-  if (png.width > 65535 || png.height > 65535) {
-    error = "too large for a VCX picture";
+bool pngToPicture(const PngImage& png, const Palette& palette, Picture& picture, Error& error) {
+  if (png.width < 0 || png.height < 0 || static_cast<uint32_t>(png.width) > kMaxVcxWidth ||
+      static_cast<uint32_t>(png.height) > kMaxVcxHeight) {
+    error = {Error::Kind::Content, "too large for a VCX picture"};
     return false;
   }
   picture.width = static_cast<uint16_t>(png.width);

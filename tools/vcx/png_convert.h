@@ -16,8 +16,7 @@ uint8_t nearestIndex(const Palette& palette, uint8_t r, uint8_t g, uint8_t b, in
 
 // An indexed PNG keeps its indices as they are; an RGB(A) PNG maps each pixel to the nearest
 // palette entry other than the transparent 0; alpha below 128 and a colour exactly equal to
-// entry 0 give index 0. The picture must fit the 16-bit header words.
-bool pngToPicture(const PngImage& png, const Palette& palette, Picture& picture,
-                  std::string& error);
+// entry 0 give index 0. The picture must fit a VCX header (kMaxVcxWidth x kMaxVcxHeight).
+bool pngToPicture(const PngImage& png, const Palette& palette, Picture& picture, Error& error);
 
 }  // namespace zx::vcx

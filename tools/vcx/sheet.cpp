@@ -160,21 +160,22 @@ struct Cell {
 }  // namespace
 
 bool writeSheet(const std::filesystem::path& dataDir, const std::filesystem::path& out, int scale,
-                const std::string& filter, std::string& error) {
+                const std::string& filter, Error& error) {
   Palette pal;
   if (!readPalette(dataDir / "tt5.pal", pal, error)) return false;
   std::vector<Picture> pictures;
   pictures.reserve(64);  // cells point into it: no reallocation
   std::vector<Cell> cells;
   Picture terrain;
-  std::string terrainError;
+  Error terrainError;
   const bool haveTerrain = readVcx(dataDir / "tt8.vcx", terrain, terrainError);
   int backdropRow = 0;
   for (const Entry& e : catalogue()) {
     if (e.layout == Layout::kTerrain) continue;
     if (!filter.empty() && std::string(e.file).find(filter) == std::string::npos) continue;
     pictures.emplace_back();
-    if (!std::filesystem::exists(dataDir / e.file)) {
+    std::error_code ec;
+    if (!std::filesystem::exists(dataDir / e.file, ec)) {
       std::fprintf(stderr, "vcx sheet: %s is missing, left out\n", e.file);
       pictures.pop_back();
       continue;

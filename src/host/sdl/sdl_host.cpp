@@ -211,7 +211,7 @@ bool SdlHost::open(std::string& error) {
 bool SdlHost::startVideo(std::string& error) {
   if (!hasDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"),
                   std::getenv("SDL_VIDEODRIVER"))) {
-    error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+    error = unreachableDisplay(nullptr, nullptr);
     return false;
   }
   // The window's class (X11) and application id (Wayland) are the desktop id, unless the user
@@ -224,6 +224,13 @@ bool SdlHost::startVideo(std::string& error) {
   SDL_SetHint(SDL_HINT_MOUSE_RELATIVE_SCALING, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     error = SDL_GetError();
+    return false;
+  }
+  // A display that is set but cannot be reached makes SDL fall back to a driver that shows
+  // nothing: that is no display either.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driverShowsWindow(driver ? driver : "", std::getenv("SDL_VIDEODRIVER"))) {
+    error = unreachableDisplay(std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
     return false;
   }
   return true;
