@@ -3,6 +3,8 @@
 #   scripts/deps.sh            what building and playing the game needs, and the test tools
 #   scripts/deps.sh --play     only what building and playing the game needs (./play.sh)
 #   scripts/deps.sh --with-fuzz  also the fuzzing compiler and its run-time
+#   scripts/deps.sh --with-window  also the X server, window manager and tools of the real-window
+#                                  tests (Xvfb, openbox, xdotool, ImageMagick)
 set -euo pipefail
 packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev hershey-fonts-data unifont)
 if [[ "${1:-}" != "--play" ]]; then
@@ -13,6 +15,7 @@ if [[ "${1:-}" != "--play" ]]; then
   packages+=(desktop-file-utils appstream appstream-util groff-base)
 fi
 if [[ "${1:-}" == "--with-fuzz" ]]; then packages+=(clang libclang-rt-14-dev); fi
+if [[ "${1:-}" == "--with-window" ]]; then packages+=(xvfb openbox xdotool x11-utils imagemagick); fi
 # The web build (./web.sh): Emscripten, which needs node-acorn, and for its browser tests
 # Chromium driven through the DevTools protocol from Python.
 if [[ "${1:-}" == "--with-web" ]]; then

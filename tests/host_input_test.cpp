@@ -40,45 +40,67 @@ InputOptions pageOptions() {
   return o;
 }
 
-// The page honours the window's key bindings: the defaults, and a player's over them.
-TEST(HostInput, BoundKeysAreTheWindowsBindings) {
+// The bindings act only while the game's keyboard handler is installed (in flight): the
+// defaults, and a player's over them, in the window and the page alike; at every wait a key is
+// itself.
+TEST(HostInput, BindingsActInFlightAndAtAWaitAKeyIsItself) {
   struct Case {
     const char* code;
-    const char* key;          // with the defaults
-    const char* withPlayers;  // with "Q KP9" and "Z Z" over them
+    const char* key;          // in flight, with the defaults
+    const char* withPlayers;  // in flight, with "Q KP9" and "Z Z" over them
   };
   const Case cases[] = {
-      {"KeyZ", "KP1", "Z"},
-      {"KeyX", "KP2", "KP2"},
-      {"KeyA", "KP4", "KP4"},
-      {"KeyD", "KP6", "KP6"},
-      {"KeyW", "KP8", "KP8"},
-      {"F1", "KP5", "KP5"},
-      {"KeyQ", "Q", "KP9"},
-      {"KeyS", "S", "S"},
-      {"Numpad5", "KP5", "KP5"},
-      {"Space", "Space", "Space"},
-      {"IntlBackslash", "Backslash", "Backslash"},
+      {"KeyZ", "KP1", "Z"},        {"KeyX", "KP2", "KP2"},
+      {"KeyW", "KP8", "KP8"},      {"KeyA", "KP4", "KP4"},
+      {"KeyS", "KP2", "KP2"},      {"KeyD", "KP6", "KP6"},
+      {"F1", "KP5", "KP5"},        {"KeyQ", "Q", "KP9"},
+      {"KeyH", "H", "H"},          {"Numpad5", "KP5", "KP5"},
+      {"Space", "Space", "Space"}, {"IntlBackslash", "Backslash", "Backslash"},
   };
   std::vector<KeyBinding> players(2);
   ASSERT_EQ(parseKeyBinding("Q KP9", players[0]), "");
   ASSERT_EQ(parseKeyBinding("Z Z", players[1]), "");
   for (const Case& c : cases) {
     int hostKey = -1;
-    for (const DomKey& k : domKeys())
-      if (k.code == c.code) hostKey = k.hostKey;
+    std::string itself;
+    for (const DomKey& k : domKeys()) {
+      if (k.code != c.code) continue;
+      hostKey = k.hostKey;
+      itself = k.key->name;
+    }
     ASSERT_GE(hostKey, 0) << c.code;
-    Rig rig;
-    HostInput defaults(pageOptions());
-    InputOptions withPlayers = pageOptions();
-    withPlayers.bindings = players;
-    HostInput bound(withPlayers);
-    defaults.key(rig.machine, hostKey, true, {}, false);
-    bound.key(rig.machine, hostKey, true, {}, false);
-    EXPECT_EQ(rig.keys, (std::vector<std::string>{std::string("+") + c.key,
-                                                  std::string("+") + c.withPlayers}))
-        << c.code;
+    for (const bool flying : {true, false}) {
+      Rig rig;
+      if (flying) rig.machine.keyboard().setVector([](uint8_t) {});  // the game's handler
+      HostInput defaults(pageOptions());
+      InputOptions withPlayers = windowOptions();
+      withPlayers.bindings = players;
+      HostInput bound(withPlayers);
+      defaults.key(rig.machine, hostKey, true, {}, false);
+      defaults.key(rig.machine, hostKey, false, {}, false);
+      bound.key(rig.machine, hostKey, true, {}, false);
+      const std::string a = flying ? c.key : itself, b = flying ? c.withPlayers : itself;
+      EXPECT_EQ(rig.keys, (std::vector<std::string>{"+" + a, "-" + a, "+" + b}))
+          << c.code << (flying ? " in flight" : " at a wait");
+    }
   }
+}
+
+// A key lets go of the PC key its press gave, when the flight began or ended meanwhile; an
+// auto-repeat across it gives the key it stands for now, letting go of the other first.
+TEST(HostInput, AReleaseLetsGoOfWhatThePressGave) {
+  Rig rig;
+  HostInput in(windowOptions());
+  const int w = findHostKey("W");
+  rig.machine.keyboard().setVector([](uint8_t) {});
+  in.key(rig.machine, w, true, {}, false);  // in flight: keypad 8
+  rig.machine.keyboard().setVector({});     // the menu opens
+  in.key(rig.machine, w, false, {}, false);
+  in.key(rig.machine, w, true, {}, false);  // at the menu: W
+  rig.machine.keyboard().setVector([](uint8_t) {});
+  in.key(rig.machine, w, true, {}, true);  // held into the flight: keypad 8 again
+  in.key(rig.machine, w, false, {}, false);
+  EXPECT_EQ(rig.keys, (std::vector<std::string>{"+KP8", "-KP8", "+W", "-W", "+KP8", "-KP8"}));
 }
 
 // The window keeps its commands' keys; the page, which has none, passes them on.
@@ -156,6 +178,31 @@ TEST(HostInput, TheButtonsOfEverySourceTogether) {
   EXPECT_TRUE(in.wantsPointer());
   in.heldButtons(rig.machine, platform::kRightButton);
   EXPECT_EQ(rig.machine.mouse().buttons(), platform::kRightButton);
+}
+
+// Losing the focus lets go of the pointer's buttons (their releases go elsewhere), in the window
+// and the page alike; a controller's stay its own.
+TEST(HostInput, LosingTheFocusLetsGoOfThePointersButtons) {
+  for (const InputOptions& o : {windowOptions(), pageOptions()}) {
+    Rig rig;
+    HostInput in(o);
+    in.setFlying(true);
+    in.pointerHeld(true);
+    in.mouseButton(rig.machine, MouseButton::Right, true);
+    in.padButton(rig.machine, 0, PadButton::LeftShoulder, true);
+    ASSERT_EQ(rig.machine.mouse().buttons(), platform::kLeftButton | platform::kRightButton);
+    in.setFocused(rig.machine, false);
+    in.pointerHeld(false);
+    EXPECT_EQ(rig.machine.mouse().buttons(), platform::kLeftButton);
+    in.setFocused(rig.machine, true);
+    in.mouseButton(rig.machine, MouseButton::Left, true);  // the click that captures again
+    in.pointerHeld(true);
+    in.mouseButton(rig.machine, MouseButton::Right, false);  // the release that went elsewhere
+    EXPECT_EQ(rig.machine.mouse().buttons(), platform::kLeftButton);
+    in.padButton(rig.machine, 0, PadButton::LeftShoulder, false);
+    in.mouseButton(rig.machine, MouseButton::Left, false);
+    EXPECT_EQ(rig.machine.mouse().buttons(), 0);
+  }
 }
 
 // The window steers with a stick only while it holds the pointer; the page whenever the program

@@ -13,6 +13,7 @@
 #include "input/mouse.h"
 #include "platform/machine.h"
 #include "platform/pc_keys.h"
+#include "replays/recorded_run.h"
 #include "support/game_run.h"
 #include "support/object_rig.h"
 
@@ -62,6 +63,30 @@ TEST(InputWaitsRun, InputAlreadyThereEndsTheWaitAndTheScriptKeepsItsFrames) {
   }
 }
 
+// A click of one poll (pressed and let go between two reads of the mouse, as a quick click or a
+// tap arrives) passes the title: the title's wait is found from a recording of a run whose click
+// is held, then the same moment gets the press and the release together.
+TEST(InputWaitsRun, AClickOfOnePollPassesTheTitle) {
+  const RecordedRun held =
+      runRecorded(dataDir(), "on-wait buttons left\nframe 60\nbuttons none\nframe 80\nclose\n");
+  const std::string& rec = held.recording;
+  const size_t click = rec.find("buttons left\n");
+  ASSERT_NE(click, std::string::npos) << rec;
+  const size_t frame = rec.rfind("frame ", click);
+  ASSERT_NE(frame, std::string::npos) << rec;
+  const std::string moment = rec.substr(frame, click - frame);  // "frame F\nwait S\n"
+  const RecordedRun quick =
+      runRecorded(dataDir(), moment + "buttons left\nbuttons none\nframe 80\nclose\n");
+  EXPECT_FALSE(quick.diverged);
+  ASSERT_FALSE(quick.trace.empty());
+  EXPECT_EQ(traceField(quick.trace.back(), "frame"), 79) << "the flight went on after the title";
+  // Its recording keeps the click within the one poll, and replays the same.
+  EXPECT_NE(quick.recording.find(moment + "buttons left\nbuttons none\n"), std::string::npos)
+      << quick.recording;
+  const RecordedRun replay = runRecorded(dataDir(), quick.recording);
+  EXPECT_EQ(replay.trace, quick.trace);
+}
+
 // --- one wait, on a machine of its own ---
 
 struct WaitRig {
@@ -94,6 +119,12 @@ TEST(WaitKeyOrClickTest, EndsOnAKeyOrAClickAndPausesAfterAClick) {
       {"right click", "on-wait buttons right\n", 0, nullptr, 132, 150, 0, nullptr, 0},
       {"both buttons go on waiting", "on-wait buttons both\non-wait buttons right\n", 0, nullptr,
        132, 150, 0, nullptr, 0},
+      // Pressed and let go between two reads of the mouse (a quick click, a tap): the driver
+      // keeps the press for the next read.
+      {"click within one poll", "buttons left\nbuttons none\n", 0, nullptr, 133, 150, 0, nullptr,
+       0},
+      {"right click within one poll", "buttons right\nbuttons none\n", 0, nullptr, 132, 150, 0,
+       nullptr, 0},
       // What is already there ends the wait and leaves the script's answer to the next wait.
       {"held button", "on-wait key B\n", 1, nullptr, 133, 150, 0, "key B", 'b'},
       {"typed key", "on-wait key B\n", 0, "C", 'c', 0, 0, "key B", 'b'},

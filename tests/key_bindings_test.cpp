@@ -71,8 +71,9 @@ TEST(KeyBindingLines, ReadTheHostKeyThenThePcKey) {
   }
 }
 
-// The defaults reach every keypad command from a keyboard without a keypad, and none of them
-// takes a key the game or the window uses: not the menu's S, P, H and Q, not a command key.
+// The defaults reach every keypad command from a keyboard without a keypad, W A S D steering, and
+// none of them takes a key a flight command or the window uses. (They act only in flight: the
+// menu's S is still S there.)
 TEST(DefaultBindings, ReachTheKeypadCommandsWithoutTakingAKeyInUse) {
   KeyBindingTable table;
   auto pcName = [&](const char* host) {
@@ -81,11 +82,12 @@ TEST(DefaultBindings, ReachTheKeypadCommandsWithoutTakingAKeyInUse) {
   };
   EXPECT_EQ(pcName("Z"), "KP1");
   EXPECT_EQ(pcName("X"), "KP2");
-  EXPECT_EQ(pcName("A"), "KP4");
-  EXPECT_EQ(pcName("D"), "KP6");
   EXPECT_EQ(pcName("W"), "KP8");
+  EXPECT_EQ(pcName("A"), "KP4");
+  EXPECT_EQ(pcName("S"), "KP2");
+  EXPECT_EQ(pcName("D"), "KP6");
   EXPECT_EQ(pcName("F1"), "KP5");
-  for (const char* inUse : {"S", "P", "H", "Q", "Return", "Space", "Escape", "=", "-", "F9", "F10",
+  for (const char* inUse : {"P", "H", "Q", "Return", "Space", "Escape", "=", "-", "F9", "F10",
                             "F12", "Up", "Down", "Left", "Right", "End", "Keypad 5"})
     EXPECT_EQ(pcName(inUse), "-") << inUse;
 }

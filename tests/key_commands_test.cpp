@@ -333,8 +333,6 @@ const HelpDismissal kHelpDismissals[] = {
     {"Space", "on-wait key Space\n"},
     {"Escape", "on-wait key Escape\n"},
     {"KeypadFiveAgain", "on-wait key KP5\n"},
-    // Pressed again to dismiss and still held when the flight goes on, let go a few frames later.
-    {"KeypadFiveAgainHeld", "on-wait press KP5\n", "release KP5\n"},
     // The click ends the wait as soon as the mouse is read, so the button goes up in flight.
     {"Click", "on-wait buttons left\n", "buttons none\n"},
 };
@@ -344,6 +342,64 @@ std::string dismissalName(const ::testing::TestParamInfo<HelpDismissal>& p) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dismissed, HelpKey, ::testing::ValuesIn(kHelpDismissals), dismissalName);
+
+// Keys held or let go during a wait, as the handler finds them when the flight goes on: a key let
+// go is up, a key held (all along, or pressed again) is still down, as on the PC.
+struct HeldThroughAWait {
+  const char* what;
+  const char* script;  // after the title; the flight closes at frame 100
+  int waits;           // waits for a key after the title: each help, each key the menu read
+  long plusFrom70;     // frames from 70 on with plusKey set
+};
+
+TEST(KeyCommandsRun, AKeyHeldThroughAWaitStaysHeldAndAKeyLetGoIsUp) {
+  const HeldThroughAWait cases[] = {
+      // Keypad 5 held: each auto-repeat ends the help and the flight shows it again, until the
+      // key goes up and another key ends the last one.
+      {"keypad 5 held through the help",
+       "frame 60\npress KP5\non-wait press KP5\non-wait press KP5\non-wait release KP5\n"
+       "on-wait key Space\n",
+       3, 0},
+      {"keypad 5 let go during the help",
+       "frame 60\npress KP5\non-wait release KP5\non-wait key Space\n", 1, 0},
+      // Let go and pressed again to end the help: held when the flight goes on, so the help is
+      // shown again.
+      {"keypad 5 let go and pressed again",
+       "frame 60\npress KP5\non-wait release KP5\non-wait press KP5\non-wait release KP5\n"
+       "on-wait key Space\n",
+       2, 0},
+      // = held through the menu keeps speeding up, also when let go and pressed again there.
+      {"= held through the menu",
+       "frame 60\npress Equals\nframe 62\npress Escape\non-wait release Escape\non-wait key P\n", 1,
+       30},
+      {"= let go and pressed again at the menu",
+       "frame 60\npress Equals\nframe 62\npress Escape\non-wait release Escape\non-wait release "
+       "Equals\n"
+       "on-wait press Equals\non-wait key P\n",
+       2, 30},
+      {"= let go at the menu",
+       "frame 60\npress Equals\nframe 62\npress Escape\non-wait release Escape\non-wait release "
+       "Equals\non-wait key P\n",
+       1, 0},
+  };
+  for (const HeldThroughAWait& c : cases) {
+    SCOPED_TRACE(c.what);
+    int waitsBegun = 0;
+    test::RunOptions options;
+    options.dataDir = miniData();
+    options.script = std::string("on-wait key Space\n") + c.script + "frame 100\nclose\n";
+    options.inspect = [&waitsBegun](const Game& g) { waitsBegun = g.machine.inputWaitsBegun(); };
+    const test::RunResult r = test::runGame(options);
+    EXPECT_EQ(r.exitCode, 0);
+    ASSERT_FALSE(r.trace.empty());
+    EXPECT_GE(test::traceField(r.trace.back(), "frame"), 99);
+    EXPECT_EQ(waitsBegun, 1 + c.waits);
+    long plus = 0;
+    for (const std::string& line : r.trace)
+      if (test::traceField(line, "frame") >= 70) plus += test::traceField(line, "plusKey");
+    EXPECT_EQ(plus, c.plusFrom70);
+  }
+}
 
 TEST(KeyCommandsRun, AKeyLetGoAtTheMenuIsNoLongerHeldWhenTheFlightGoesOn) {
   const test::RunResult r =

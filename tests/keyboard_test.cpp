@@ -190,7 +190,8 @@ TEST_F(KeyboardHandler, KeysGoToTheHandlerOrToTheConsoleButNeverBoth) {
 }
 
 // A key let go while the handler was removed (during the help picture, the menu) reaches the
-// handler as a release when it is installed again; a key still held then stays held.
+// handler as a release when it is installed again; a key held then (all along, or pressed again)
+// stays held.
 struct MissedReleaseCase {
   const char* what;
   std::vector<std::pair<const char*, bool>> beforeRemove, whileRemoved, afterInstall;
@@ -214,8 +215,18 @@ TEST_P(MissedReleases, ReachTheHandlerAtTheInstall) {
 const MissedReleaseCase kMissedReleaseCases[] = {
     {"ReleasedDuringTheWait", {{"KP5", true}}, {{"KP5", false}}, {}, "lastKey=1"},
     {"HeldThroughTheWait", {{"KP5", true}}, {}, {}, "lastKey=76 dir[5][2]"},
-    // The press during the wait went to the console (it ended the wait), not to the table.
-    {"LetGoAndPressedAgain", {{"KP5", true}}, {{"KP5", false}, {"KP5", true}}, {}, "lastKey=1"},
+    // The press during the wait went to the console (it ended the wait); the key is down at the
+    // install, so the handler's table keeps it held.
+    {"LetGoAndPressedAgain",
+     {{"KP5", true}},
+     {{"KP5", false}, {"KP5", true}},
+     {},
+     "lastKey=76 dir[5][2]"},
+    {"LetGoPressedAndLetGoAgain",
+     {{"KP5", true}},
+     {{"KP5", false}, {"KP5", true}, {"KP5", false}},
+     {},
+     "lastKey=1"},
     {"PressedAndLetGoDuringTheWait", {}, {{"Space", true}, {"Space", false}}, {}, "lastKey=1"},
     {"OnlyTheKeysLetGo",
      {{"Space", true}, {"KP4", true}, {"LShift", true}},

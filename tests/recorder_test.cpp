@@ -219,6 +219,35 @@ TEST(RecorderTest, WritesEachPumpsInputUnderItsPosition) {
             "at 3\nclose\n");
 }
 
+// A press and its release in one pump, as a quick click arrives: both are written, so the replay
+// latches the click as the driver did; a held button let go and pressed again in one pump too.
+TEST(RecorderTest, AClickWithinOnePumpIsWrittenAsItsPressAndRelease) {
+  ScriptedHost inner;
+  inner.actions[0] = [](platform::Machine& m) {
+    m.mouse().setButtons(1);
+    m.mouse().setButtons(0);
+  };
+  inner.actions[1] = [](platform::Machine& m) { m.mouse().setButtons(2); };
+  inner.actions[2] = [](platform::Machine& m) {
+    m.mouse().setButtons(0);
+    m.mouse().setButtons(2);
+  };
+  std::ostringstream out;
+  host::Recorder recorder(inner, out);
+  platform::Machine m(recorder, Replay::quiet());
+  uint16_t buttons = 0;
+  int16_t x = 0, y = 0;
+  for (int n = 0; n < 3; ++n) {
+    m.pump(PumpKind::Poll);
+    m.mouse().read(buttons, x, y);
+  }
+  EXPECT_NE(out.str().find("at 1\nbuttons left\nbuttons none\n"
+                           "at 2\nbuttons right\n"
+                           "at 3\nbuttons none\nbuttons right\n"),
+            std::string::npos)
+      << out.str();
+}
+
 TEST(RecorderTest, ARunEndedBySignalEndsItsReplayWhereItStopped) {
   ScriptedHost inner;
   inner.actions[0] = [](platform::Machine& m) { m.keyboard().keyEvent(pcKey("A"), true); };

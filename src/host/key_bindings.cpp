@@ -19,10 +19,12 @@ struct DefaultBinding {
   std::string_view host;
   std::string_view pc;
 };
-// Z X / A D / W sit where keypad 1 2 / 4 6 / 8 sit in the game's own letter layout; S (keypad 5
-// there) and Q (keypad 7) are the menu's sound and quit keys, so the help goes on F1.
+// W A S D steer as a player of today expects (keypad 8 4 2 6); Z and X sit where keypad 1 and 2
+// sit in the game's own letter layout (a missile, down); the help goes on F1. They act only in
+// flight, so at the menu S is still the sound key and every letter is itself.
 constexpr DefaultBinding kDefaults[] = {
-    {"Z", "KP1"}, {"X", "KP2"}, {"A", "KP4"}, {"D", "KP6"}, {"W", "KP8"}, {"F1", "KP5"},
+    {"W", "KP8"}, {"A", "KP4"}, {"S", "KP2"},  {"D", "KP6"},
+    {"Z", "KP1"}, {"X", "KP2"}, {"F1", "KP5"},
 };
 }  // namespace
 

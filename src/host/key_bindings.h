@@ -27,9 +27,10 @@ std::string parseKeyBinding(std::string_view text, KeyBinding& out);
 // The text of a binding, as parseKeyBinding reads it.
 std::string formatKeyBinding(const KeyBinding& b);
 
-// The bindings in force without a settings file: the game's own 3 x 3 letter layout (Q W E / A S
-// D / Z X C, which the game's keyboard handler knows but no command reads) put onto the keypad
-// keys it stands for, where no menu letter is in the way, and F1 for the help (keypad 5).
+// The bindings in force without a settings file: W A S D steer (keypad 8 4 2 6), Z fires a
+// missile (keypad 1), X moves down (keypad 2, where the game's own letter layout has it), F1
+// shows the help (keypad 5). A host applies bindings only while the game's keyboard handler is
+// installed (in flight); at every wait a key is itself.
 std::vector<KeyBinding> defaultKeyBindings();
 
 // Host key -> PC key: the defaults, then the player's bindings over them (a later line for the same

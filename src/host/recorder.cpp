@@ -37,7 +37,8 @@ uint32_t Recorder::timeOfDay() {
 }
 
 std::vector<std::string> Recorder::pumpLines(platform::Machine& m, int16_t x, int16_t y,
-                                             uint16_t buttons, bool closed) const {
+                                             uint16_t buttons, uint16_t latched,
+                                             bool closed) const {
   std::vector<std::string> lines;
   for (size_t i = 0; i < keys_.size(); ++i) {
     ScriptEvent e;
@@ -58,12 +59,25 @@ std::vector<std::string> Recorder::pumpLines(platform::Machine& m, int16_t x, in
     e.y = mouse.y();
     lines.push_back(scriptLine(e));
   }
-  if (mouse.buttons() != buttons) {
+  // The buttons as the pump left them, with the presses that came and went in it first: the
+  // driver keeps those for the program's next read, and so does the replay.
+  auto buttonsLine = [&lines](uint16_t bits) {
     ScriptEvent e;
     e.kind = ScriptEvent::Kind::Buttons;
-    e.buttons = mouse.buttons();
+    e.buttons = bits;
     lines.push_back(scriptLine(e));
+  };
+  const uint16_t pressed = static_cast<uint16_t>(mouse.latched() & ~latched);
+  uint16_t now = buttons;
+  if (pressed & now) {  // held, let go and pressed again
+    now = static_cast<uint16_t>(now & ~pressed);
+    buttonsLine(now);
   }
+  if (static_cast<uint16_t>(mouse.buttons() | pressed) != now) {
+    now = static_cast<uint16_t>(mouse.buttons() | pressed);
+    buttonsLine(now);
+  }
+  if (mouse.buttons() != now) buttonsLine(mouse.buttons());
   if (!closed && m.closeRequested()) lines.emplace_back("close");
   return lines;
 }
@@ -94,10 +108,11 @@ void Recorder::pump(platform::Machine& m, platform::PumpKind kind) {
   last_ = counter_.next(kind, m.framesPresented());
   const int16_t x = m.mouse().x(), y = m.mouse().y();
   const uint16_t buttons = m.mouse().buttons();
+  const uint16_t latched = m.mouse().latched();
   const bool closed = m.closeRequested();
   keys_.clear();
   inner_.pump(m, kind);
-  const std::vector<std::string> lines = pumpLines(m, x, y, buttons, closed);
+  const std::vector<std::string> lines = pumpLines(m, x, y, buttons, latched, closed);
   keys_.clear();
   if (!lines.empty()) writeGroup(last_, lines);
 }

@@ -40,7 +40,7 @@ class Recorder final : public platform::Host {
   // The lines of one pump's input: key events in order (a press at once released is one `key`),
   // then the mouse and the buttons as the pump left them, then the close.
   std::vector<std::string> pumpLines(platform::Machine& m, int16_t x, int16_t y, uint16_t buttons,
-                                     bool closed) const;
+                                     uint16_t latched, bool closed) const;
   void writeGroup(const PumpPosition& at, const std::vector<std::string>& lines);
 
   platform::Host& inner_;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/mouse_driver.h"
 #include "platform/text_lines.h"
 
 namespace zx::host {
@@ -64,11 +65,11 @@ std::string parseEvent(const std::vector<std::string_view>& w, size_t at, Script
     if (b == "none")
       e.buttons = 0;
     else if (b == "left")
-      e.buttons = 1;
+      e.buttons = platform::kLeftButton;
     else if (b == "right")
-      e.buttons = 2;
+      e.buttons = platform::kRightButton;
     else if (b == "both")
-      e.buttons = 3;
+      e.buttons = platform::kLeftButton | platform::kRightButton;
     else
       return "'buttons' takes none, left, right or both";
     return {};

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/pit.h"
+
 namespace zx::platform {
 
 class Machine;
@@ -27,6 +29,10 @@ constexpr uint64_t nextFrameStart(uint64_t previousStart, uint64_t now, uint32_t
   const uint64_t due = previousStart + ticksPerSecond / fps;
   return now < due ? due : now;
 }
+
+// While the program waits (for typed input, in a timed wait) a host shows pictures at most this
+// often: 60 a second.
+constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
 
 class Host {
  public:

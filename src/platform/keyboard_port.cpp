@@ -6,6 +6,14 @@ namespace zx::platform {
 
 namespace {
 constexpr size_t kBufferLimit = 64;  // the keyboard service drops keys when its buffer is full
+
+size_t downIndex(const PcKey& key) {
+  return static_cast<size_t>(key.scan & 127u) + (key.extended ? 128u : 0u);
+}
+}  // namespace
+
+bool KeyboardPort::isDown(const PcKey& key) const {
+  return down_.test(downIndex(key));
 }
 
 void KeyboardPort::deliver(uint8_t byte) {
@@ -37,6 +45,7 @@ void KeyboardPort::deliver(uint8_t byte) {
 
 void KeyboardPort::keyEvent(const PcKey& key, bool pressed) {
   if (observer_) observer_(key, pressed);
+  down_.set(downIndex(key), pressed);
   // A release the handler does not see is kept for it. A press meanwhile goes to the console, not
   // to the handler's table, so it does not cancel the release.
   if (!vector_ && !pressed &&
@@ -75,6 +84,7 @@ void KeyboardPort::deliverMissedReleases() {
   std::vector<PcKey> keys;
   keys.swap(missedReleases_);
   for (const PcKey& key : keys) {
+    if (isDown(key)) continue;
     if (key.extended) deliver(kExtendedPrefix);
     deliver(static_cast<uint8_t>(key.scan + 128));
   }

@@ -4,6 +4,7 @@
 // key codes (characters with Shift and Caps Lock, or 0 then the scan code).
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -31,11 +32,12 @@ class KeyboardPort {
   // The keyboard's answer to the reset command: acknowledge (250) and self-test passed (170).
   void reset();
   // Sends the hooked handler the release bytes of the keys that went up while the keyboard was
-  // not hooked, once each, in the order they first went up, and forgets them. A handler that is
-  // installed again so learns of every release it missed; a key it saw go down and that has not
-  // gone up stays held. A key pressed again while not hooked went to the console: its release
-  // is still sent (the handler never saw that press).
+  // not hooked and are up now, once each, in the order they first went up, and forgets them. A
+  // handler that is installed again so learns of every key the player let go meanwhile; a key
+  // that is down now (held all along, or pressed again) stays held for it, as on the PC.
   void deliverMissedReleases();
+  // Whether the key is down now, by the events that reached the keyboard.
+  bool isDown(const PcKey& key) const;
 
   // The console key buffer.
   bool keyWaiting() const { return !buffer_.empty(); }
@@ -52,6 +54,7 @@ class KeyboardPort {
   std::deque<uint8_t> buffer_;
   // Keys released while not hooked, in the order of their first release.
   std::vector<PcKey> missedReleases_;
+  std::bitset<256> down_;  // by scan code, the cursor block's above 127
   bool leftShift_ = false;
   bool rightShift_ = false;
   bool capsLock_ = false;

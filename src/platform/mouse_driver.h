@@ -21,9 +21,11 @@ class MouseDriver {
   // Function 2.
   void hideCursor() { cursorVisible_ = false; }
   bool cursorVisible() const { return cursorVisible_; }
-  // Function 3: the button word (bit 0 left, bit 1 right) and the position.
-  void read(uint16_t& buttons, int16_t& x, int16_t& y) const {
-    buttons = buttons_;
+  // Function 3: the button word (bit 0 left, bit 1 right) and the position. A button pressed
+  // since the last read counts as held in this one, even if it was let go meanwhile.
+  void read(uint16_t& buttons, int16_t& x, int16_t& y) {
+    buttons = static_cast<uint16_t>(buttons_ | latched_);
+    latched_ = 0;
     x = x_;
     y = y_;
   }
@@ -36,8 +38,15 @@ class MouseDriver {
   // --- the device, as the host reports it ---
   // Relative motion in driver units.
   void move(int32_t dx, int32_t dy);
-  void setButtons(uint16_t buttons) { buttons_ = buttons; }
+  // The buttons held now. A button that goes down is kept for the next read (a latch): a press
+  // and its release between two reads are a click the program sees.
+  void setButtons(uint16_t buttons) {
+    latched_ = static_cast<uint16_t>(latched_ | (buttons & ~buttons_));
+    buttons_ = buttons;
+  }
   uint16_t buttons() const { return buttons_; }
+  // The buttons pressed since the last read.
+  uint16_t latched() const { return latched_; }
   int16_t x() const { return x_; }
   int16_t y() const { return y_; }
   int16_t minX() const { return minX_; }
@@ -50,6 +59,7 @@ class MouseDriver {
   bool installed_ = true;
   bool cursorVisible_ = false;
   uint16_t buttons_ = 0;
+  uint16_t latched_ = 0;
   int16_t x_ = 320, y_ = 100;
   int16_t minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 199;
 };

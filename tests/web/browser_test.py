@@ -26,6 +26,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
+import click_cases  # noqa: E402
 from png_pixels import read_pixels  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -705,6 +706,7 @@ def main():
         ("the scripted runs", lambda: scripted_runs(checks, url, build)),
         ("the output failures", lambda: output_failures(checks, url, build)),
         ("the interactive run", lambda: interactive_run(checks, url, shots_dir)),
+        ("the clicks", lambda: click_cases.run(checks, url)),
         ("the pause", lambda: pause_run(checks, url)),
         ("the failures", lambda: failures(checks, site)),
         ("offline", lambda: offline_and_update(checks, site, shots_dir)),

@@ -40,9 +40,23 @@ HostAction HostInput::key(platform::Machine& m, int hostKey, bool down, KeyModif
         policy_.key(hostKey, commandKeyOf(hostKey), down, mods.alt, mods.ctrl, repeat);
     if (!d.toGame) return d.action;
   }
-  const platform::PcKey* key = bindings_.find(hostKey);
+  const auto n = static_cast<size_t>(hostKey);
+  if (!down) {
+    // The release of what the press gave, in flight or not.
+    const platform::PcKey* key = pressed_[n] ? pressed_[n] : pcKeyOfHostKey(hostKey);
+    pressed_[n] = nullptr;
+    if (key) m.keyboard().keyEvent(*key, false);
+    return HostAction::None;
+  }
+  // A binding reaches the game's flight keys from a keyboard without them; at every wait (the
+  // menu, the pictures, the text screen) a key is itself.
+  const platform::PcKey* key = m.keyboard().hooked() ? bindings_.find(hostKey) : nullptr;
   if (!key) key = pcKeyOfHostKey(hostKey);
-  if (key) m.keyboard().keyEvent(*key, down);
+  // An auto-repeat across the start or end of a flight: the key held stands for another PC key
+  // now, and the one it stood for is let go first.
+  if (pressed_[n] && pressed_[n] != key) m.keyboard().keyEvent(*pressed_[n], false);
+  pressed_[n] = key;
+  if (key) m.keyboard().keyEvent(*key, true);
   return HostAction::None;
 }
 
@@ -68,6 +82,15 @@ void HostInput::mouseButton(platform::Machine& m, MouseButton which, bool down) 
   if (down && !pointerHeld_) policy_.releasePointer();
   policy_.button(which, down);
   pointerBits_ = policy_.gameButtons();
+  updateButtons(m);
+}
+
+void HostInput::setFocused(platform::Machine& m, bool focused) {
+  policy_.setFocused(focused);
+  if (focused) return;
+  // The releases of the buttons held now go to whatever has the focus instead.
+  policy_.releaseButtons();
+  pointerBits_ = 0;
   updateButtons(m);
 }
 

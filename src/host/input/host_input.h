@@ -8,8 +8,10 @@
 //   key(m, hostKey, down, mods, repeat)   a physical key (host/key_table.h numbers them). The
 //                                         window's own commands are kept (when the options say
 //                                         so) and returned for the host to carry out; every other
-//                                         key goes to the keyboard as its bound PC key, else as
-//                                         the PC key in its place.
+//                                         key goes to the keyboard as the PC key in its place,
+//                                         or, while the game's keyboard handler is installed (in
+//                                         flight), as the PC key it is bound to. A release lets
+//                                         go of the PC key its press gave.
 //   pcKey(m, key, down)                   a PC key itself (an on-screen key): no binding, no
 //                                         command of the host's.
 //   motion(m, dx, dy, kind)               relative motion in the host's pixels, turned into driver
@@ -34,14 +36,17 @@
 //   steer(m, nowTicks)                    once every pump: the controllers' sticks move the
 //                                         pointer for the time since the last call.
 //   setFlying, setFocused, pointerHeld    the program wants the pointer or not, the window or page
-//                                         has the focus or not, the host holds the pointer now or
-//                                         not; wantsPointer() says what the host should do.
+//                                         has the focus or not (losing it lets go of the
+//                                         pointer's buttons: their releases never arrive), the
+//                                         host holds the pointer now or not; wantsPointer() says
+//                                         what the host should do.
 //
 // The mouse driver's buttons are the pointer's, every controller's, the held ones and the touch
 // screen's together,
 // written into the driver after every event that changes one of them.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -122,7 +127,7 @@ class HostInput {
 
   // --- the pointer's capture and the focus ---
   void setFlying(bool flying) { policy_.setFlying(flying); }
-  void setFocused(bool focused) { policy_.setFocused(focused); }
+  void setFocused(platform::Machine& m, bool focused);
   // Whether the host should hold the pointer now (captured, hidden, relative motion).
   bool wantsPointer() const { return policy_.pointerCaptured(); }
   // The host holds the pointer now, or let it go (at once in the window; in the page when the
@@ -146,6 +151,8 @@ class HostInput {
 
   InputOptions options_;
   KeyBindingTable bindings_;
+  // The PC key each host key's press gave, until its release.
+  std::array<const platform::PcKey*, kHostKeyCount> pressed_{};
   InputPolicy policy_;
   PointerMotion motion_;
   bool pointerHeld_ = false;

@@ -31,6 +31,8 @@ class InputPolicy {
   // A mouse button went down or up. While flying with the pointer free, a press captures it
   // again and that button is not the game's until it is let go.
   void button(MouseButton which, bool down);
+  // Every button is let go (their releases will not arrive).
+  void releaseButtons() { held_ = ignored_ = 0; }
   // The game's buttons: left 1, right 2, the middle button both (3).
   uint16_t gameButtons() const;
 

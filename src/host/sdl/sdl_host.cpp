@@ -52,8 +52,7 @@ constexpr int kPausedEventMs = 100;
 // shows this long.
 constexpr uint64_t kTitleNoteTicks = kPitHz * 3;
 constexpr const char* kTitle = "Zephraxon";
-// Pictures shown during waits and timed pauses, at most this many a second.
-constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
+using platform::kIdlePresentTicks;
 // The window's frame before the window manager has measured it.
 constexpr WindowFrame kFrameGuess{4, 32, 4, 4};
 static_assert(SDL_NUM_SCANCODES <= kHostKeyCount);
@@ -583,11 +582,11 @@ void SdlHost::handleEvent(platform::Machine& m, const SDL_Event& e) {
           windowChanged_ = true;
           break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-          input_.setFocused(false);
+          input_.setFocused(m, false);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
-          input_.setFocused(true);
+          input_.setFocused(m, true);
           updateCapture();
           break;
         case SDL_WINDOWEVENT_MINIMIZED:

@@ -36,8 +36,7 @@ constexpr uint32_t kPausedWaitMs = 1000;
 constexpr double kYieldIntervalMs = 8.0;
 // The longest single sleep: the sound is made between two of them.
 constexpr uint32_t kSleepSliceMs = 10;
-// Pictures shown during waits and timed pauses, at most this many a second.
-constexpr uint64_t kIdlePresentTicks = kPitHz / 60;
+using platform::kIdlePresentTicks;
 // The most sound made in one go (after the tab was in the background, say).
 constexpr uint64_t kMaxSamplesPerFeed = SpeakerRenderer::kSampleRate / 4;
 constexpr int kEventCapacity = 64;
@@ -330,7 +329,7 @@ void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
     case page::EventKind::Focus:
       // The page went to the background: the pointer is let go (the browser ends the lock), a
       // click captures it again.
-      input_.setFocused(e[1] != 0);
+      input_.setFocused(m, e[1] != 0);
       break;
     case page::EventKind::PadButton:
       if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads && e[2] >= 0 &&
