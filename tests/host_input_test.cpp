@@ -265,7 +265,6 @@ TEST(HostInput, TouchControlsGiveTheirButtonsAndKeys) {
     HostInput in(pageOptions());
     in.setFlying(c.flying);
     in.touch(rig.machine, c.control, true);
-    in.newPoll(rig.machine);
     EXPECT_EQ(rig.machine.mouse().buttons(), c.buttons) << what;
     // A second finger on the same control, then the first lifted: still held.
     in.touch(rig.machine, c.control, true);
@@ -280,10 +279,19 @@ TEST(HostInput, TouchControlsGiveTheirButtonsAndKeys) {
   }
 }
 
+// The buttons the program reads from the mouse driver now (a press since the last read counts).
+uint16_t readButtons(platform::Machine& m) {
+  uint16_t buttons = 0;
+  int16_t x = 0, y = 0;
+  m.mouse().read(buttons, x, y);
+  return buttons;
+}
+
 // Several fingers: steering with one while another holds the gun; a tap pressed and lifted
-// between two polls is a press until the next one; a finger that went down at a picture keeps
-// its click when the flight begins under it, and one that went down in flight never clicks.
-TEST(HostInput, FingersTogetherAndTapsBetweenPolls) {
+// between two reads of the driver is a click the program sees; a finger that went down at a
+// picture keeps its click when the flight begins under it, and one that went down in flight
+// never clicks.
+TEST(HostInput, FingersTogetherAndTapsBetweenReads) {
   Rig rig;
   HostInput in(pageOptions());
   in.setMotionScale(2.0, 2.0);
@@ -296,22 +304,20 @@ TEST(HostInput, FingersTogetherAndTapsBetweenPolls) {
   EXPECT_EQ(rig.machine.mouse().y() - y0, 4);
   EXPECT_EQ(rig.machine.mouse().buttons(), platform::kLeftButton | platform::kRightButton);
   in.touch(rig.machine, TouchControl::Gun, false);
-  in.newPoll(rig.machine);
-  EXPECT_EQ(rig.machine.mouse().buttons(), 0) << "the steering finger holds no button";
+  readButtons(rig.machine);
+  EXPECT_EQ(readButtons(rig.machine), 0) << "the steering finger holds no button";
   in.touch(rig.machine, TouchControl::Picture, false);
 
-  // A tap between two polls.
+  // A tap between two reads.
   in.setFlying(false);
   in.touch(rig.machine, TouchControl::Picture, true);
   in.touch(rig.machine, TouchControl::Picture, false);
-  EXPECT_EQ(rig.machine.mouse().buttons(), platform::kLeftButton) << "seen by this poll";
-  in.newPoll(rig.machine);
-  EXPECT_EQ(rig.machine.mouse().buttons(), 0) << "over by the next";
+  EXPECT_EQ(readButtons(rig.machine), platform::kLeftButton) << "seen by this read";
+  EXPECT_EQ(readButtons(rig.machine), 0) << "over by the next";
 
   // Down at a picture, the flight begins, lifted: the press was the picture's click.
   in.touch(rig.machine, TouchControl::Picture, true);
   in.setFlying(true);
-  in.newPoll(rig.machine);
   EXPECT_EQ(rig.machine.mouse().buttons(), platform::kLeftButton);
   in.touch(rig.machine, TouchControl::Picture, false);
   EXPECT_EQ(rig.machine.mouse().buttons(), 0);

@@ -111,12 +111,6 @@ void HostInput::touchGone(platform::Machine& m) {
   updateButtons(m);
 }
 
-void HostInput::newPoll(platform::Machine& m) {
-  const uint16_t before = touch_.mouseButtons();
-  touch_.newPoll();
-  if (touch_.mouseButtons() != before) updateButtons(m);
-}
-
 Gamepad& HostInput::padOf(int id) {
   for (Pad& p : pads_)
     if (p.id == id) return p.pad;

@@ -29,8 +29,6 @@
 //   touch(m, control, down)               a finger on a control of a touch screen or lifted from
 //                                         it (host/input/touch_controls.h says what each does);
 //                                         its steering is motion(..., MotionKind::Drag).
-//   newPoll(m)                            before each pump's events: taps the program has seen
-//                                         are over.
 //   padButton / padAxis / padGone         a game controller, by an id the host chooses (host/
 //                                         input/gamepad.h says what its buttons do).
 //   steer(m, nowTicks)                    once every pump: the controllers' sticks move the
@@ -112,9 +110,6 @@ class HostInput {
   void touch(platform::Machine& m, TouchControl control, bool down);
   // Every finger lifted (the touch screen's events were cut off).
   void touchGone(platform::Machine& m);
-  // The host is about to deliver a pump's events: a tap pressed and lifted between two polls
-  // has been seen as a press by now, and is let go.
-  void newPoll(platform::Machine& m);
 
   // --- game controllers ---
   void padButton(platform::Machine& m, int pad, PadButton button, bool down);

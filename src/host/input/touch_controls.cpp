@@ -44,7 +44,6 @@ void TouchControls::touch(TouchControl c, bool down, bool flying, std::vector<To
   if (down) {
     if (fingers_[n]++ > 0) return;
     buttons_[n] = (c == TouchControl::Picture && flying) ? uint16_t{0} : b.mouseButtons;
-    latched_ = static_cast<uint16_t>(latched_ | buttons_[n]);
     if (key) out.push_back({key, true});
     return;
   }
@@ -60,10 +59,9 @@ void TouchControls::releaseAll(std::vector<TouchKeyEvent>& out) {
     fingers_[n] = 1;
     touch(static_cast<TouchControl>(n), false, false, out);
   }
-  latched_ = 0;
 }
 
-uint16_t TouchControls::held() const {
+uint16_t TouchControls::mouseButtons() const {
   uint16_t bits = 0;
   for (uint16_t b : buttons_) bits = static_cast<uint16_t>(bits | b);
   return bits;

@@ -60,19 +60,14 @@ class TouchControls {
   // Every finger is lifted (the page lost the touch screen's events, the program ended).
   void releaseAll(std::vector<TouchKeyEvent>& out);
 
-  // The mouse driver button bits the fingers hold, with those pressed since the last poll: a tap
-  // shorter than one pass of the program's loop still counts as a press.
-  uint16_t mouseButtons() const { return static_cast<uint16_t>(held() | latched_); }
-  // The program has looked at its input: taps seen by then are over.
-  void newPoll() { latched_ = 0; }
+  // The mouse driver button bits the fingers hold (a tap shorter than one pass of the program's
+  // loop is still seen: the driver keeps a press for its next read).
+  uint16_t mouseButtons() const;
 
  private:
-  uint16_t held() const;
-
   std::array<uint8_t, kTouchControls> fingers_{};  // fingers on each control
   // The buttons each control's first finger pressed (the picture's depend on the flight then).
   std::array<uint16_t, kTouchControls> buttons_{};
-  uint16_t latched_ = 0;
 };
 
 }  // namespace zx::host

@@ -294,7 +294,6 @@ void WebHost::present(platform::Machine& m, bool always) {
 }
 
 void WebHost::handleEvents(platform::Machine& m) {
-  input_.newPoll(m);
   for (;;) {
     const int count = page::takeEvents(events_.data(), kEventCapacity);
     for (int n = 0; n < count; ++n)
