@@ -221,9 +221,13 @@ TEST_F(GamepadTest, ShouldersAndTriggerAreTheMouseButtons) {
   EXPECT_EQ(pad.mouseButtons(), 3);
   pad.axis(PadAxis::RightTrigger, 100, false, out);
   EXPECT_EQ(pad.mouseButtons(), 0);
+  EXPECT_TRUE(out.empty());  // no keys
+  // The left trigger is no mouse button: held in flight it is Backspace, the rewind.
   pad.axis(PadAxis::LeftTrigger, 32767, false, out);
   EXPECT_EQ(pad.mouseButtons(), 0);
-  EXPECT_TRUE(out.empty());  // no keys
+  pad.axis(PadAxis::LeftTrigger, 100, false, out);
+  const platform::PcKey* backspace = platform::findPcKey("Backspace");
+  EXPECT_EQ(out, (std::vector<PadKeyEvent>{{backspace, true}, {backspace, false}}));
 }
 
 TEST_F(GamepadTest, TheLeftStickSteers) {

@@ -26,6 +26,10 @@ struct ZoneTarget {
 
 using Palette = std::array<uint8_t, 768>;
 
+// How the flight as kept changed at a frame boundary: rewound to the end of frame N, saved in
+// slot N, or slot N loaded.
+enum class FlightChange : uint8_t { Rewound, Saved, Loaded };
+
 constexpr int kZoneTargetCount = 20;
 
 struct Game {
@@ -51,6 +55,13 @@ struct Game {
 
   // Called at the end of every frame of the game loop, after its last step (the trace).
   std::function<void(const Sortie&)> onFrameEnd;
+  // The quick save's file (empty: the save is kept for the run only) and the program's version
+  // it is marked with.
+  std::string quickSavePath;
+  std::string programVersion;
+
+  // Called when the flight as kept changes (the trace then drops or takes back its lines).
+  std::function<void(FlightChange, uint32_t)> onFlightChange;
   // Called by the missing-file stop before it waits for its key, with the open that failed (the
   // program's note on standard error of which file it was and where it was looked for).
   std::function<void(const platform::FailedOpen&)> onMissingFile;

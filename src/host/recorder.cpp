@@ -1,6 +1,7 @@
 #include "host/recorder.h"
 
 #include <csignal>
+#include <cstdio>
 #include <string>
 
 #include "platform/machine.h"
@@ -25,15 +26,48 @@ bool endedBySignal(int code) {
 }
 }  // namespace
 
-Recorder::Recorder(platform::Host& inner, std::ostream& out) : inner_(inner), out_(out) {
-  out_ << "# A recorded flight: replay it with zephraxon --headless --script FILE\n";
+Recorder::Recorder(platform::Host& inner, std::ostream& out, KeptText::Cut cut)
+    : inner_(inner), out_(out), kept_(out, std::move(cut)) {
+  kept_.write("# A recorded flight: replay it with zephraxon --headless --script FILE\n");
 }
 
 uint32_t Recorder::timeOfDay() {
   const uint32_t t = inner_.timeOfDay();
-  out_ << "time " << t << '\n';
+  kept_.write("time " + std::to_string(t) + "\n");
   out_.flush();
   return t;
+}
+
+void Recorder::noteCut(bool ok) {
+  if (ok || cutFailed_) return;
+  cutFailed_ = true;
+  std::fprintf(stderr,
+               "zephraxon: the recording cannot be cut short where it is written: it keeps the "
+               "frames rewound and will not replay the flight as kept\n");
+}
+
+void Recorder::frameBoundary(platform::Machine& m) {
+  kept_.frameEnds(m.framesPresented());
+  inner_.frameBoundary(m);
+}
+
+void Recorder::flightRewound(platform::Machine& m, uint32_t frame) {
+  noteCut(kept_.rewound(frame));
+  frameWritten_ = false;  // the next group says its frame again
+  lastWritten_ = 0;
+  inner_.flightRewound(m, frame);
+}
+
+void Recorder::flightSaved(platform::Machine& m, uint32_t slot) {
+  kept_.saved(slot);
+  inner_.flightSaved(m, slot);
+}
+
+void Recorder::flightLoaded(platform::Machine& m, uint32_t slot) {
+  noteCut(kept_.loaded(slot));
+  frameWritten_ = false;
+  lastWritten_ = 0;
+  inner_.flightLoaded(m, slot);
 }
 
 std::vector<std::string> Recorder::pumpLines(platform::Machine& m, int16_t x, int16_t y,
@@ -83,16 +117,18 @@ std::vector<std::string> Recorder::pumpLines(platform::Machine& m, int16_t x, in
 }
 
 void Recorder::writeGroup(const PumpPosition& at, const std::vector<std::string>& lines) {
+  std::string text;
   if (!frameWritten_ || writtenFrame_ != at.frame) {
-    out_ << "frame " << at.frame << '\n';
+    text += "frame " + std::to_string(at.frame) + "\n";
     frameWritten_ = true;
     writtenFrame_ = at.frame;
   }
-  out_ << phaseWord(at.phase) << ' ' << at.step << '\n';
+  text += std::string(phaseWord(at.phase)) + " " + std::to_string(at.step) + "\n";
   for (const std::string& line : lines) {
-    out_ << line << '\n';
+    text += line + "\n";
     if (line == "close") closeWritten_ = true;
   }
+  kept_.write(text);
   out_.flush();
   lastWritten_ = pumps_;
 }
@@ -104,13 +140,21 @@ void Recorder::pump(platform::Machine& m, platform::PumpKind kind) {
       keys_.push_back({&key, pressed});
     });
   }
+  if (kind == platform::PumpKind::Rewind) {
+    // A rewound frame is no moment of the kept flight: what it brought is not written (the keys
+    // left held then are given again when the flight plays on).
+    inner_.pump(m, kind);
+    keys_.clear();
+    return;
+  }
   ++pumps_;
-  last_ = counter_.next(kind, m.framesPresented());
+  last_ = m.pumpPosition();
   const int16_t x = m.mouse().x(), y = m.mouse().y();
   const uint16_t buttons = m.mouse().buttons();
   const uint16_t latched = m.mouse().latched();
   const bool closed = m.closeRequested();
-  keys_.clear();
+  // Keys that reached the keyboard since the last pump (given again as the flight plays on after
+  // a rewind) arrive with this one.
   inner_.pump(m, kind);
   const std::vector<std::string> lines = pumpLines(m, x, y, buttons, latched, closed);
   keys_.clear();
@@ -123,11 +167,11 @@ void Recorder::programEnds(platform::Machine& m, int code) {
   // A run stopped by a signal ends its replay at the same pump, as if the window were closed.
   if (endedBySignal(code) && !closeWritten_ && pumps_ > 0) {
     if (lastWritten_ == pumps_) {
-      out_ << "close\n";
+      kept_.write("close\n");
     } else {
       writeGroup(last_, {"close"});
     }
-    out_ << "# the recorded run was ended by a signal here\n";
+    kept_.write("# the recorded run was ended by a signal here\n");
     closeWritten_ = true;
   }
   out_.flush();

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 #include <ostream>
+#include <string>
 #include <vector>
 
+#include "host/kept_text.h"
 #include "host/script.h"
 #include "platform/host.h"
 
@@ -20,9 +22,11 @@ class Recorder final : public platform::Host {
  public:
   // Writes to `out`, which must outlive the recorder; the recorder must outlive the run's
   // machine or see its programEnds. Each group of input is flushed as it is written, so a
-  // RunOutput behind `out` has it in its file at once, and can be cut back to an offset noted
-  // at an earlier frame (RunOutput::offset, truncateTo) when frames are taken back.
-  Recorder(platform::Host& inner, std::ostream& out);
+  // RunOutput behind `out` has it in its file at once. `cut` cuts the output back to a length
+  // when the flight is rewound or an earlier save is loaded (the recording holds the flight as
+  // kept, see KeptText); without it, or when it fails, the recording keeps what was undone and
+  // says so once.
+  Recorder(platform::Host& inner, std::ostream& out, KeptText::Cut cut = {});
 
   uint64_t nowTicks() override { return inner_.nowTicks(); }
   void sleepUntil(uint64_t tick) override { inner_.sleepUntil(tick); }
@@ -31,6 +35,12 @@ class Recorder final : public platform::Host {
   void inputWaitBegins(platform::Machine& m) override { inner_.inputWaitBegins(m); }
   void setPointerCaptured(bool captured) override { inner_.setPointerCaptured(captured); }
   void programEnds(platform::Machine& m, int code) override;
+  void frameBoundary(platform::Machine& m) override;
+  void flightRewound(platform::Machine& m, uint32_t frame) override;
+  void flightSaved(platform::Machine& m, uint32_t slot) override;
+  void flightLoaded(platform::Machine& m, uint32_t slot) override;
+  // The recording as kept so far.
+  const std::string& text() const { return kept_.text(); }
 
  private:
   struct KeyEvent {
@@ -42,10 +52,12 @@ class Recorder final : public platform::Host {
   std::vector<std::string> pumpLines(platform::Machine& m, int16_t x, int16_t y, uint16_t buttons,
                                      uint16_t latched, bool closed) const;
   void writeGroup(const PumpPosition& at, const std::vector<std::string>& lines);
+  void noteCut(bool ok);
 
   platform::Host& inner_;
   std::ostream& out_;
-  PumpCounter counter_;
+  KeptText kept_;
+  bool cutFailed_ = false;
   platform::Machine* attached_ = nullptr;
   std::vector<KeyEvent> keys_;
   PumpPosition last_;         // the position of the last pump

@@ -74,9 +74,17 @@ std::string parseEvent(const std::vector<std::string_view>& w, size_t at, Script
       return "'buttons' takes none, left, right or both";
     return {};
   }
-  if (verb == "close") {
-    if (argc != 0) return "'close' takes nothing";
-    e.kind = ScriptEvent::Kind::Close;
+  if (verb == "close" || verb == "save" || verb == "load") {
+    if (argc != 0) return "'" + std::string(verb) + "' takes nothing";
+    e.kind = verb == "close"  ? ScriptEvent::Kind::Close
+             : verb == "save" ? ScriptEvent::Kind::Save
+                              : ScriptEvent::Kind::Load;
+    return {};
+  }
+  if (verb == "rewind") {
+    if (argc != 1 || !number(w[at + 1], e.x) || e.x < 1)
+      return "'rewind' takes a number of frames from 1 up";
+    e.kind = ScriptEvent::Kind::Rewind;
     return {};
   }
   return "unknown event '" + platform::excerpt(verb) + "'";
@@ -117,25 +125,14 @@ std::string scriptLine(const ScriptEvent& e) {
     }
     case ScriptEvent::Kind::Close:
       return "close";
+    case ScriptEvent::Kind::Rewind:
+      return "rewind " + std::to_string(e.x);
+    case ScriptEvent::Kind::Save:
+      return "save";
+    case ScriptEvent::Kind::Load:
+      return "load";
   }
   return {};
-}
-
-PumpPosition PumpCounter::next(platform::PumpKind kind, uint32_t framesPresented) {
-  using platform::PumpKind;
-  PumpPhase phase = PumpPhase::Step;
-  if (kind == PumpKind::Frame || framesPresented != frame_) {
-    frame_ = framesPresented;
-    step_ = 0;
-  } else if (kind == PumpKind::Delay) {
-    phase = PumpPhase::Delay;
-  } else if (kind == PumpKind::Wait && lastNonDelay_ == PumpKind::Wait) {
-    phase = PumpPhase::Wait;
-  } else {
-    ++step_;
-  }
-  if (kind != PumpKind::Delay) lastNonDelay_ = kind;
-  return {frame_, step_, phase};
 }
 
 bool ScriptParser::line(size_t lineNo, std::string_view line, std::string& error) {
@@ -177,6 +174,9 @@ bool ScriptParser::line(size_t lineNo, std::string_view line, std::string& error
     ScriptEvent e;
     what = parseEvent(w, 0, e);
     if (what.empty()) out_.timeline.push_back({frame_, e, positioned_, position_, group_});
+    // The flight taken back counts its frames anew from where it went.
+    if (what.empty() && (e.kind == ScriptEvent::Kind::Rewind || e.kind == ScriptEvent::Kind::Load))
+      frame_ = 0;
   }
   if (!what.empty()) {
     error = "line " + std::to_string(lineNo) + ": " + what;

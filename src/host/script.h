@@ -10,6 +10,10 @@
 //   close               the window's close button
 //   on-wait EVENT       one answer for a wait for typed input, used in order
 //   time T              the next time of day the program reads (hundredths since midnight)
+//   rewind N            at the end of the frame the flight goes back N frames (as far as kept)
+//   save, load          at the end of the frame the flight is saved, or the saved one loaded;
+//                       after a rewind or a load the frame numbers count the flight as kept, so
+//                       the next `frame` line may go back
 //   # ...               a comment
 //
 // Recordings place every event at the exact moment of the run it arrived, counted in pumps (the
@@ -28,11 +32,12 @@
 
 #include "platform/host.h"
 #include "platform/pc_keys.h"
+#include "platform/pump_position.h"
 
 namespace zx::host {
 
 struct ScriptEvent {
-  enum class Kind { Key, Press, Release, Pointer, Mouse, Buttons, Close };
+  enum class Kind { Key, Press, Release, Pointer, Mouse, Buttons, Close, Rewind, Save, Load };
   Kind kind = Kind::Close;
   const platform::PcKey* key = nullptr;
   int32_t x = 0;
@@ -43,33 +48,9 @@ struct ScriptEvent {
 // The event as a script line ("press KP8", "mouse 320 100", "buttons left").
 std::string scriptLine(const ScriptEvent& e);
 
-// Which pump of a step a recorded event arrives at.
-enum class PumpPhase : uint8_t {
-  Step,   // the step's own pump
-  Wait,   // a later poll of the wait for typed input that began at the step
-  Delay,  // a pump inside a timed wait after the step
-};
-
-// A moment of the run: the frames presented so far, and the step since the last one.
-struct PumpPosition {
-  uint32_t frame = 0;
-  uint32_t step = 0;
-  PumpPhase phase = PumpPhase::Step;
-};
-
-// Numbers the pumps of a run in a way that is the same on every host and every clock. A step is
-// a pump the program itself decides on: a presented frame (step 0 of that frame), a poll, a
-// vertical retrace, or the first poll of a wait for typed input. How many times a wait polls,
-// and how often a timed wait pumps, depend on the clock: those pumps belong to the step before.
-class PumpCounter {
- public:
-  PumpPosition next(platform::PumpKind kind, uint32_t framesPresented);
-
- private:
-  uint32_t frame_ = 0;
-  uint32_t step_ = 0;
-  platform::PumpKind lastNonDelay_ = platform::PumpKind::Frame;
-};
+using platform::PumpCounter;
+using platform::PumpPhase;
+using platform::PumpPosition;
 
 struct TimedEvent {
   uint32_t frame = 0;

@@ -92,6 +92,17 @@ void KeyboardService::install() {
   machine_.setPointerCaptured(true);
 }
 
+void KeyboardService::restoreInstalled(bool installed) {
+  if (installed && handlerRemoved_) {
+    previousKeyboardVector_ = machine_.keyboard().vector();
+    machine_.keyboard().setVector([this](uint8_t code) { handleByte(code); });
+    handlerRemoved_ = 0;
+  } else if (!installed && !handlerRemoved_) {
+    machine_.keyboard().setVector(previousKeyboardVector_);
+    handlerRemoved_ = 1;
+  }
+}
+
 void KeyboardService::remove() {
   if (!handlerRemoved_) machine_.keyboard().setVector(previousKeyboardVector_);
   handlerRemoved_ = 1;

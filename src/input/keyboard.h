@@ -60,6 +60,9 @@ class KeyboardService {
   KeyStateTable& keys() { return keys_; }
   const KeyStateTable& keys() const { return keys_; }
   bool handlerRemoved() const { return handlerRemoved_ != 0; }
+  // The handler put back in the state a saved flight had (installed or not), quietly: nothing is
+  // delivered and the pointer is left as the machine's state has it.
+  void restoreInstalled(bool installed);
 
  private:
   platform::Machine& machine_;

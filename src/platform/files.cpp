@@ -299,6 +299,33 @@ int32_t Files::filePosition(File& f) {
   return f.position_ > INT32_MAX ? INT32_MAX : static_cast<int32_t>(f.position_);
 }
 
+FileMark Files::mark(File& f) {
+  FileMark m;
+  m.name = f.name_;
+  m.open = f.isOpen();
+  m.text = f.text_;
+  m.position = f.position_;
+  return m;
+}
+
+void Files::restore(File& f, const FileMark& mark) {
+  if (!mark.open) {
+    if (f.isOpen()) {
+      ::close(f.fd_);
+      f.fd_ = -1;
+      f.copy_.reset();
+      f.aheadMoment_ = 0;
+    }
+    f.name_ = mark.name;
+    f.text_ = mark.text;
+    return;
+  }
+  const uint16_t result = ioResult_;
+  if (!f.isOpen() || f.name_ != mark.name || f.text_ != mark.text) open(f, mark.name, mark.text);
+  ioResult_ = result;
+  f.position_ = mark.position;
+}
+
 std::string Files::readLine(File& f) {
   require(f, kOpRead);
   std::string line;

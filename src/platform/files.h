@@ -77,6 +77,14 @@ struct SplitName {
 };
 SplitName splitPath(std::string_view path);
 
+// Which file a record has open and where it is in it, to take the record back there.
+struct FileMark {
+  std::string name;
+  bool open = false;
+  bool text = false;
+  int64_t position = 0;
+};
+
 // The last open of a file that failed: the name as the program gave it, the path tried and the
 // reason ("No such file or directory", "is not a regular file").
 struct FailedOpen {
@@ -120,6 +128,13 @@ class Files {
   void seekFile(File& f, int32_t position);
   int32_t fileSize(File& f);
   int32_t filePosition(File& f);
+
+  // Where the record is; and the record taken back there (opened again when it holds another
+  // file or none). The I/O result stays as it was.
+  FileMark mark(File& f);
+  void restore(File& f, const FileMark& mark);
+  uint16_t ioResult() const { return ioResult_; }
+  void setIoResult(uint16_t result) { ioResult_ = result; }
 
   // Reads the next line (at most 255 characters are kept, the rest of the line is skipped).
   std::string readLine(File& f);

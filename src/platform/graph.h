@@ -86,6 +86,36 @@ class Graph {
   uint16_t fillPattern() const { return fillPattern_; }
   uint16_t fillColour() const { return fillColour_; }
 
+  // The library's state besides its drivers: the mode, the last result and the drawing styles.
+  struct DrawingState {
+    uint16_t bufSize = 0;
+    int16_t result = 0;
+    bool graphicsMode = false;
+    int initGraphCalls = 0;
+    uint16_t fillPattern = 0;
+    uint16_t fillColour = 0;
+    uint16_t colour = 0;
+    uint16_t font = 0;
+    uint16_t direction = 0;
+    uint16_t charSize = 0;
+  };
+  DrawingState drawingState() const {
+    return {bufSize_, result_, graphicsMode_, initGraphCalls_, fillPattern_,
+            fillColour_, colour_, font_, direction_, charSize_};
+  }
+  void restoreDrawingState(const DrawingState& s) {
+    bufSize_ = s.bufSize;
+    result_ = s.result;
+    graphicsMode_ = s.graphicsMode;
+    initGraphCalls_ = s.initGraphCalls;
+    fillPattern_ = s.fillPattern;
+    fillColour_ = s.fillColour;
+    colour_ = s.colour;
+    font_ = s.font;
+    direction_ = s.direction;
+    charSize_ = s.charSize;
+  }
+
   // The pixel byte a library colour number draws with. Colours above 255 wrap to their low
   // eight bits (256 draws with index 0, 257 with 1, 258 with 2), as a byte-per-pixel driver does.
   static uint8_t pixelFor(uint16_t colour) { return static_cast<uint8_t>(colour & 0xFFu); }

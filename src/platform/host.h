@@ -18,6 +18,8 @@ enum class PumpKind {
   Wait,     // the program waits for typed input (a key, or a key or click)
   Delay,    // the program is inside a timed wait
   Retrace,  // a vertical retrace has begun: the screen (or its colours) may have changed
+  Rewind,   // the flight is being rewound: an earlier frame is on the screen again (no step of
+            // the run: nothing the host delivers in it is kept but what it leaves held)
 };
 
 // Frame pacing, the same in every host: a frame starts one frame period (1/fps s) after the one
@@ -53,6 +55,15 @@ class Host {
   virtual void setPointerCaptured(bool /*captured*/) {}
   // The program is about to end with `code` (after its exit chain ran).
   virtual void programEnds(Machine& /*m*/, int /*code*/) {}
+
+  // --- the flight as it is kept (rewind and quick saves; a recorder keeps its timeline) ---
+  // A frame of the game loop has ended with its last step: the flight may be taken back here.
+  virtual void frameBoundary(Machine& /*m*/) {}
+  // The flight went back to the end of frame `frame` (rewound): what came after it is undone.
+  virtual void flightRewound(Machine& /*m*/, uint32_t /*frame*/) {}
+  // The flight was saved in slot `slot`, or an earlier save of that slot was loaded.
+  virtual void flightSaved(Machine& /*m*/, uint32_t /*slot*/) {}
+  virtual void flightLoaded(Machine& /*m*/, uint32_t /*slot*/) {}
 };
 
 }  // namespace zx::platform

@@ -7,6 +7,14 @@ namespace zx::platform {
 namespace {
 constexpr size_t kBufferLimit = 64;  // the keyboard service drops keys when its buffer is full
 
+void noteHeld(std::vector<const PcKey*>& keys, const PcKey& key, bool pressed) {
+  const auto found = std::find_if(keys.begin(), keys.end(), [&key](const PcKey* k) {
+    return k->scan == key.scan && k->extended == key.extended;
+  });
+  if (pressed && found == keys.end()) keys.push_back(&key);
+  if (!pressed && found != keys.end()) keys.erase(found);
+}
+
 size_t downIndex(const PcKey& key) {
   return static_cast<size_t>(key.scan & 127u) + (key.extended ? 128u : 0u);
 }
@@ -45,7 +53,54 @@ void KeyboardPort::deliver(uint8_t byte) {
 
 void KeyboardPort::keyEvent(const PcKey& key, bool pressed) {
   if (observer_) observer_(key, pressed);
+  if (answerLog_) answerLog_->push_back({&key, pressed});
+  noteHeld(held_, key, pressed);
   down_.set(downIndex(key), pressed);
+  deliverEvent(key, pressed);
+}
+
+void KeyboardPort::resyncHeld(std::string_view except) {
+  const auto in = [](const std::vector<const PcKey*>& keys, const PcKey* key) {
+    return std::any_of(keys.begin(), keys.end(), [key](const PcKey* k) {
+      return k->scan == key->scan && k->extended == key->extended;
+    });
+  };
+  const std::vector<const PcKey*> delivered = delivered_, held = held_;
+  for (const PcKey* k : delivered)
+    if (!in(held, k)) keyEvent(*k, false);
+  for (const PcKey* k : held)
+    if (!in(delivered, k) && k->name != except) keyEvent(*k, true);
+}
+
+void KeyboardPort::replayEvent(const PcKey& key, bool pressed) {
+  deliverEvent(key, pressed);
+}
+
+bool KeyboardPort::isHeld(std::string_view name) const {
+  return std::any_of(held_.begin(), held_.end(),
+                     [name](const PcKey* k) { return k->name == name; });
+}
+
+void KeyboardPort::saveState(State& into) const {
+  into.buffer = buffer_;
+  into.missedReleases = missedReleases_;
+  into.leftShift = leftShift_;
+  into.rightShift = rightShift_;
+  into.capsLock = capsLock_;
+  into.delivered = delivered_;
+}
+
+void KeyboardPort::restoreState(const State& from) {
+  buffer_ = from.buffer;
+  missedReleases_ = from.missedReleases;
+  leftShift_ = from.leftShift;
+  rightShift_ = from.rightShift;
+  capsLock_ = from.capsLock;
+  delivered_ = from.delivered;
+}
+
+void KeyboardPort::deliverEvent(const PcKey& key, bool pressed) {
+  noteHeld(delivered_, key, pressed);
   // A release the handler does not see is kept for it. A press meanwhile goes to the console, not
   // to the handler's table, so it does not cancel the release.
   if (!vector_ && !pressed &&

@@ -8,14 +8,49 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "platform/pc_keys.h"
 
 namespace zx::platform {
 
+// A key event as the host delivered it (for the log of the host's answers).
+struct KeyAnswer {
+  const PcKey* key = nullptr;
+  bool pressed = false;
+};
+
 class KeyboardPort {
  public:
+  // What the port holds for the program (the console key buffer, the releases it owes the
+  // handler, the keyboard service's shift state), and the keys it had seen held.
+  struct State {
+    std::deque<uint8_t> buffer;
+    std::vector<PcKey> missedReleases;
+    bool leftShift = false;
+    bool rightShift = false;
+    bool capsLock = false;
+    std::vector<const PcKey*> delivered;
+  };
+  void saveState(State& into) const;
+  // Everything but the keys held on the device: those stay as they are now.
+  void restoreState(const State& from);
+  // The keys down on the device now, in the order they went down.
+  const std::vector<const PcKey*>& held() const { return held_; }
+  bool isHeld(std::string_view name) const;
+  // For a host that takes its own device back (a test that runs the same frames twice).
+  void setHeld(std::vector<const PcKey*> keys) { held_ = std::move(keys); }
+  // Brings what the program was told in line with the device (after the program's state was
+  // taken back): a release for every key it holds that is up now, a press for every key down
+  // now that it does not hold, except `except`. They arrive as key events from the host do.
+  void resyncHeld(std::string_view except);
+  // Every key event from now on is also appended to `log` (nullptr: none).
+  void setAnswerLog(std::vector<KeyAnswer>* log) { answerLog_ = log; }
+  // A logged key event delivered again: as keyEvent, but no observer sees it, it is not logged
+  // and it does not change the keys held on the device.
+  void replayEvent(const PcKey& key, bool pressed);
+
   // The keyboard interrupt vector: empty means the keyboard service's own handler.
   using Vector = std::function<void(uint8_t)>;
 
@@ -49,7 +84,11 @@ class KeyboardPort {
 
  private:
   void deliver(uint8_t byte);
+  void deliverEvent(const PcKey& key, bool pressed);
   Vector vector_;
+  std::vector<KeyAnswer>* answerLog_ = nullptr;
+  std::vector<const PcKey*> held_;       // down on the device
+  std::vector<const PcKey*> delivered_;  // pressed and not released, as the program was told
   Observer observer_;
   std::deque<uint8_t> buffer_;
   // Keys released while not hooked, in the order of their first release.

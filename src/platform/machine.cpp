@@ -51,13 +51,35 @@ Machine::~Machine() {
   if (options_.consoleMirror) std::fflush(options_.consoleMirror);
 }
 
+uint64_t Machine::nowTicks() {
+  if (replay_) {
+    if (cursor_.ticks < replay_->ticks.size()) return replay_->ticks[cursor_.ticks++];
+    return replay_->ticks.empty() ? 0 : replay_->ticks.back();
+  }
+  const uint64_t t = host_.nowTicks();
+  // The host's own readings (its outputs, inside a pump) are not the program's.
+  if (log_ && !inHost_) log_->ticks.push_back(t);
+  return t;
+}
+
+uint32_t Machine::timeOfDay() {
+  if (replay_) return cursor_.times < replay_->times.size() ? replay_->times[cursor_.times++] : 0;
+  const uint32_t t = host_.timeOfDay();
+  if (log_) log_->times.push_back(t);
+  return t;
+}
+
+void Machine::sleepUntil(uint64_t tick) {
+  if (!replay_) host_.sleepUntil(tick);
+}
+
 void Machine::delay(uint16_t ms) {
   uint64_t end = nowTicks() + ticksFromMs(ms);
   for (;;) {
     uint64_t now = nowTicks();
     if (now >= end) break;
     uint64_t slice = now + ticksFromMs(kDelaySliceMs);
-    host_.sleepUntil(slice < end ? slice : end);
+    sleepUntil(slice < end ? slice : end);
     if (nowTicks() < end) pump(PumpKind::Delay);
   }
 }
@@ -70,19 +92,19 @@ bool Machine::inRetrace() {
 void Machine::waitWhileRetrace() {
   uint64_t now = nowTicks();
   uint64_t start = retraceStart(periodOf(now));
-  if (now - start < kRetraceTicks) host_.sleepUntil(start + kRetraceTicks);
+  if (now - start < kRetraceTicks) sleepUntil(start + kRetraceTicks);
 }
 
 void Machine::waitForRetrace() {
   uint64_t now = nowTicks();
   if (now - retraceStart(periodOf(now)) >= kRetraceTicks)
-    host_.sleepUntil(retraceStart(periodOf(now) + 1));
+    sleepUntil(retraceStart(periodOf(now) + 1));
   pump(PumpKind::Retrace);
 }
 
 void Machine::mirror(std::string_view text, bool lineEnd) {
   std::FILE* out = options_.consoleMirror;
-  if (!out) return;
+  if (!out || replay_) return;
   if (options_.ansiColours && mirrorColour_ != text_.colour() && !text.empty()) {
     mirrorColour_ = text_.colour();
     std::fputs(ansiColour(mirrorColour_), out);
@@ -148,7 +170,11 @@ void Machine::beginInputWait(bool clicks) {
   if (waitDepth_++ == 0) {
     ++waitsBegun_;
     waitTakesClicks_ = clicks;
-    host_.inputWaitBegins(*this);
+    if (!replay_) {
+      inHost_ = true;
+      host_.inputWaitBegins(*this);
+      inHost_ = false;
+    }
   }
 }
 
@@ -163,7 +189,7 @@ uint16_t Machine::random(uint16_t n) {
 }
 
 void Machine::randomize() {
-  uint32_t t = host_.timeOfDay();
+  uint32_t t = timeOfDay();
   // The seed is built from the clock's hours, minutes, seconds and hundredths.
   uint32_t hundredths = t % 100, seconds = (t / 100) % 60, minutes = (t / 6000) % 60,
            hours = t / 360000;
@@ -200,7 +226,7 @@ void Machine::framePresented() {
 void Machine::setPointerCaptured(bool captured) {
   if (captured == pointerCaptured_) return;
   pointerCaptured_ = captured;
-  host_.setPointerCaptured(captured);
+  if (!replay_) host_.setPointerCaptured(captured);
 }
 
 void Machine::requestClose(std::string reason) {
@@ -209,7 +235,26 @@ void Machine::requestClose(std::string reason) {
 }
 
 void Machine::pump(PumpKind kind) {
+  lastPump_ = pumpCounter_.next(kind, framesPresented_);
+  if (replay_) {
+    if (cursor_.pumps < replay_->pumps.size()) {
+      const PumpAnswer& a = replay_->pumps[cursor_.pumps++];
+      while (cursor_.keys < a.keysEnd && cursor_.keys < replay_->keys.size()) {
+        const KeyAnswer& k = replay_->keys[cursor_.keys++];
+        keyboard_.replayEvent(*k.key, k.pressed);
+      }
+      mouse_.setDevice(a.x, a.y, a.buttons, a.latched);
+    }
+    if (signalSource_ && signalSource_->load() != 0)
+      throw ProgramEnd{128 + signalSource_->load(), {}, "ended by a signal"};
+    return;
+  }
+  inHost_ = true;
   host_.pump(*this, kind);
+  inHost_ = false;
+  if (log_)
+    log_->pumps.push_back(
+        {log_->keys.size(), mouse_.x(), mouse_.y(), mouse_.buttons(), mouse_.latched()});
   // The world outside went on meanwhile: files are checked against the disk again.
   files_.timePassed();
   if (signalSource_) {
@@ -217,6 +262,83 @@ void Machine::pump(PumpKind kind) {
     if (sig != 0) throw ProgramEnd{128 + sig, {}, "ended by a signal"};
   }
   if (closeRequested_) throw ProgramEnd{0, {}, closeReason_};
+}
+
+void Machine::saveState(MachineState& into) const {
+  into.video = video_;
+  into.dac = dac_;
+  into.graph = graph_.drawingState();
+  into.text = text_;
+  keyboard_.saveState(into.keyboard);
+  into.mouse = mouse_;
+  into.speakerDivisor = speaker_.divisor();
+  into.speakerOn = speaker_.gateOn();
+  into.ioResult = files_.ioResult();
+  into.randSeed = randSeed_;
+  into.hitBoxes = hitBoxes_;
+  into.framesPresented = framesPresented_;
+  into.waitDepth = waitDepth_;
+  into.waitsBegun = waitsBegun_;
+  into.pointerCaptured = pointerCaptured_;
+  into.pumps = pumpCounter_;
+  into.lastPump = lastPump_;
+}
+
+void Machine::restoreState(const MachineState& from) {
+  video_ = from.video;
+  dac_ = from.dac;
+  graph_.restoreDrawingState(from.graph);
+  text_ = from.text;
+  keyboard_.restoreState(from.keyboard);
+  mouse_ = from.mouse;
+  speaker_.restore(from.speakerDivisor, from.speakerOn);
+  files_.setIoResult(from.ioResult);
+  randSeed_ = from.randSeed;
+  hitBoxes_ = from.hitBoxes;
+  framesPresented_ = from.framesPresented;
+  waitDepth_ = from.waitDepth;
+  waitsBegun_ = from.waitsBegun;
+  pumpCounter_ = from.pumps;
+  lastPump_ = from.lastPump;
+  if (pointerCaptured_ != from.pointerCaptured) setPointerCaptured(from.pointerCaptured);
+}
+
+void Machine::logAnswers(HostAnswers* log) {
+  log_ = log;
+  keyboard_.setAnswerLog(log ? &log->keys : nullptr);
+}
+
+void Machine::replayAnswers(const HostAnswers* log, AnswerMark from) {
+  replay_ = log;
+  cursor_ = from;
+  speaker_.setMuted(log != nullptr || rewinding_);
+}
+
+void Machine::beginRewind() {
+  if (rewinding_) return;
+  rewinding_ = true;
+  speaker_.silence(host_.nowTicks());
+  speaker_.setMuted(true);
+}
+
+void Machine::showRewoundFrame() {
+  // Not a step of the run: the pump count and the log of answers stay as they are.
+  HostAnswers* const log = log_;
+  logAnswers(nullptr);
+  host_.pump(*this, PumpKind::Rewind);
+  logAnswers(log);
+  if (signalSource_) {
+    const int sig = signalSource_->load();
+    if (sig != 0) throw ProgramEnd{128 + sig, {}, "ended by a signal"};
+  }
+  if (closeRequested_) throw ProgramEnd{0, {}, closeReason_};
+}
+
+void Machine::endRewind() {
+  if (!rewinding_) return;
+  rewinding_ = false;
+  speaker_.setMuted(replay_ != nullptr);
+  speaker_.resume(host_.nowTicks());
 }
 
 }  // namespace zx::platform

@@ -16,8 +16,10 @@
 #include "platform/graph.h"
 #include "platform/hit_boxes.h"
 #include "platform/host.h"
+#include "platform/host_answers.h"
 #include "platform/keyboard_port.h"
 #include "platform/mouse_driver.h"
+#include "platform/pump_position.h"
 #include "platform/speaker.h"
 #include "platform/speaker_timeline.h"
 #include "platform/text_screen.h"
@@ -36,6 +38,39 @@ struct MachineOptions {
   std::FILE* consoleMirror = stdout;
   // Colour the mirrored text with ANSI sequences (only for a terminal).
   bool ansiColours = false;
+};
+
+// Everything of the machine a frame of flight reads or leaves behind, at the end of a frame: the
+// devices' program-side state, the console, random numbers, the count of frames and pumps. What
+// is not in it: the host's clock (it goes on), the keys held on the device, the open files
+// themselves (their records are marked by whoever holds them, see Files::mark).
+struct MachineState {
+  VideoMemory video;
+  Dac dac;
+  Graph::DrawingState graph;
+  TextScreen text;
+  KeyboardPort::State keyboard;
+  MouseDriver mouse;
+  uint16_t speakerDivisor = 0;
+  bool speakerOn = false;
+  uint16_t ioResult = 0;
+  uint32_t randSeed = 0;
+  HitBoxes hitBoxes;
+  uint32_t framesPresented = 0;
+  int waitDepth = 0;
+  int waitsBegun = 0;
+  bool pointerCaptured = false;
+  PumpCounter pumps;
+  PumpPosition lastPump;
+};
+
+// What the host asked of the flight itself at its last pump (a headless script's `rewind N`,
+// `save`, `load`; the window's quick-save keys). Taken by the game loop at the end of a frame.
+struct PracticeRequest {
+  uint32_t rewindFrames = 0;
+  bool save = false;
+  bool load = false;
+  bool any() const { return rewindFrames != 0 || save || load; }
 };
 
 class Machine {
@@ -61,7 +96,7 @@ class Machine {
   SpeakerTimeline& speakerTimeline() { return *timeline_; }
 
   // --- clock, speaker ---
-  uint64_t nowTicks() { return host_.nowTicks(); }
+  uint64_t nowTicks();
   void delay(uint16_t ms);
   void sound(uint16_t hz) { speaker_.sound(nowTicks(), hz); }
   void noSound() { speaker_.noSound(nowTicks()); }
@@ -121,8 +156,44 @@ class Machine {
   void setSignalSource(const std::atomic<int>* source) { signalSource_ = source; }
   bool signalPending() const { return signalSource_ && signalSource_->load() != 0; }
   void pump(PumpKind kind);
+  // Where the last pump was in the run (frames presented, step since the last frame).
+  const PumpPosition& pumpPosition() const { return lastPump_; }
+
+  // --- the flight kept and taken back (rewind, quick saves) ---
+  void saveState(MachineState& into) const;
+  // Takes the machine back; the speaker goes to the saved state without a sound.
+  void restoreState(const MachineState& from);
+  // Logs every answer of the host from now on into `log` (nullptr: stops logging).
+  void logAnswers(HostAnswers* log);
+  // Runs on the answers of `log` from `from` instead of the host's: no waits, no sound, no
+  // console mirror (nullptr: back to the host).
+  void replayAnswers(const HostAnswers* log, AnswerMark from = {});
+  bool replaying() const { return replay_ != nullptr; }
+  // A rewind: the speaker falls silent and the host shows rewound frames until it ends, when
+  // the speaker sounds again as the flight's state says.
+  void beginRewind();
+  void showRewoundFrame();
+  void endRewind();
+  bool rewinding() const { return rewinding_; }
+  void requestRewind(uint32_t frames) { request_.rewindFrames += frames; }
+  void requestSave() { request_.save = true; }
+  void requestLoad() { request_.load = true; }
+  // Tell the host (see Host::frameBoundary and the rest); nothing while frames are run again.
+  void frameBoundary() {
+    if (!replay_) host_.frameBoundary(*this);
+  }
+  void flightRewound(uint32_t frame) { host_.flightRewound(*this, frame); }
+  void flightSaved(uint32_t slot) { host_.flightSaved(*this, slot); }
+  void flightLoaded(uint32_t slot) { host_.flightLoaded(*this, slot); }
+  PracticeRequest takePracticeRequest() {
+    PracticeRequest r = request_;
+    request_ = {};
+    return r;
+  }
 
  private:
+  uint32_t timeOfDay();
+  void sleepUntil(uint64_t tick);
   void mirror(std::string_view text, bool lineEnd);
   Host& host_;
   MachineOptions options_;
@@ -150,6 +221,14 @@ class Machine {
   const std::atomic<int>* signalSource_ = nullptr;
   uint8_t mirrorColour_ = 255;
   bool mirrorAtLineStart_ = true;
+  PumpCounter pumpCounter_;
+  PumpPosition lastPump_;
+  HostAnswers* log_ = nullptr;
+  const HostAnswers* replay_ = nullptr;
+  AnswerMark cursor_;
+  bool rewinding_ = false;
+  bool inHost_ = false;  // inside a call of the host: its readings of the clock are its own
+  PracticeRequest request_;
 };
 
 }  // namespace zx::platform

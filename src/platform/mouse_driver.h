@@ -44,6 +44,13 @@ class MouseDriver {
     latched_ = static_cast<uint16_t>(latched_ | (buttons & ~buttons_));
     buttons_ = buttons;
   }
+  // The position and buttons exactly as a log of the device has them (no clipping).
+  void setDevice(int16_t x, int16_t y, uint16_t buttons, uint16_t latched) {
+    x_ = x;
+    y_ = y;
+    buttons_ = buttons;
+    latched_ = latched;
+  }
   uint16_t buttons() const { return buttons_; }
   // The buttons pressed since the last read.
   uint16_t latched() const { return latched_; }

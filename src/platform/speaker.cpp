@@ -21,17 +21,25 @@ void Speaker::sound(uint64_t tick, uint16_t hz) {
   // only the count is rewritten, and the timer takes it at its next reload.
   const SpeakerEventKind kind = on_ ? SpeakerEventKind::Reload : SpeakerEventKind::Start;
   on_ = true;
-  timeline_.append({tick, kind, divisor_});
+  if (!muted_) timeline_.append({tick, kind, divisor_});
 }
 
 void Speaker::noSound(uint64_t tick) {
   if (!on_) return;
   on_ = false;
-  timeline_.append({tick, SpeakerEventKind::Stop, 0});
+  if (!muted_) timeline_.append({tick, SpeakerEventKind::Stop, 0});
 }
 
 void Speaker::bell(uint64_t tick) {
-  timeline_.append({tick, SpeakerEventKind::Bell, 0});
+  if (!muted_) timeline_.append({tick, SpeakerEventKind::Bell, 0});
+}
+
+void Speaker::silence(uint64_t tick) {
+  if (on_) timeline_.append({tick, SpeakerEventKind::Stop, 0});
+}
+
+void Speaker::resume(uint64_t tick) {
+  if (on_) timeline_.append({tick, SpeakerEventKind::Start, divisor_});
 }
 
 uint16_t Speaker::currentHz() const {

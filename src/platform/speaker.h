@@ -27,10 +27,25 @@ class Speaker {
   uint16_t divisor() const { return divisor_; }
   bool gateOn() const { return on_; }
 
+  // Muted, the speaker keeps its state but sends nothing to be played (frames run again to
+  // rewind a flight are not heard).
+  void setMuted(bool muted) { muted_ = muted; }
+  bool muted() const { return muted_; }
+  // Takes the state back to `divisor` and `on`, sending nothing.
+  void restore(uint16_t divisor, bool on) {
+    divisor_ = divisor;
+    on_ = on;
+  }
+  // Falls silent at `tick` without changing the state (a rewind begins) ...
+  void silence(uint64_t tick);
+  // ... and sounds again as the state says (the flight plays on).
+  void resume(uint64_t tick);
+
  private:
   SpeakerTimeline& timeline_;
   uint16_t divisor_ = 0;
   bool on_ = false;
+  bool muted_ = false;
 };
 
 }  // namespace zx::platform

@@ -5,6 +5,11 @@
 
 namespace zx::platform {
 
+void SpeakerTimeline::clockTakenBack(uint64_t tick) {
+  std::lock_guard lock(mutex_);
+  lastTick_ = std::min(lastTick_, tick);
+}
+
 void SpeakerTimeline::append(SpeakerEvent event) {
   std::lock_guard lock(mutex_);
   event.tick = std::max(event.tick, lastTick_);

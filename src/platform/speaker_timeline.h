@@ -49,6 +49,9 @@ class SpeakerTimeline {
   void takeAll(std::deque<SpeakerEvent>& into);
 
   size_t pending() const;
+  // The program's clock was taken back to `tick` (a test's host that runs the same frames twice):
+  // changes from then on are stamped from there.
+  void clockTakenBack(uint64_t tick);
   // The program tick until which the changes appended so far sound by themselves: the last
   // change, or the end of the last bell (`bellTicks` long) when that is later. 0 with none.
   uint64_t soundsUntil(uint64_t bellTicks) const;

@@ -8,8 +8,10 @@
 
 #include "game/data_files.h"
 #include "game/game.h"
+#include "game/sortie.h"
 #include "game/trace.h"
 #include "host/headless/headless_host.h"
+#include "host/kept_text.h"
 #include "host/output_paths.h"
 #include "host/recorder.h"
 #include "host/run_output.h"
@@ -95,7 +97,9 @@ int runOnHost(const CommandLine& cl, RunHost& run) {
   mo.consoleMirror = stdout;
   mo.ansiColours = isatty(fileno(stdout)) != 0;
   std::unique_ptr<host::Recorder> recorder;
-  if (record.isOpen()) recorder = std::make_unique<host::Recorder>(*run.host, record.stream());
+  if (record.isOpen())
+    recorder = std::make_unique<host::Recorder>(
+        *run.host, record.stream(), [&record](uint64_t bytes) { return record.truncateTo(bytes); });
   platform::Machine machine(recorder ? *recorder : *run.host, mo);
   machine.files().setDirectory(cl.dataDir);
   machine.mouse().setInstalled(!cl.noMouse);
@@ -110,17 +114,44 @@ int runOnHost(const CommandLine& cl, RunHost& run) {
   }
   host::RunOutput trace("the trace");
   if (!cl.tracePath.empty()) trace.open(cl.tracePath);
+  // The trace tells the flight as kept: the lines of frames rewound are dropped.
+  host::KeptText keptTrace(trace.stream(),
+                           [&trace](uint64_t bytes) { return trace.truncateTo(bytes); });
   int code = RunProgram(machine, [&](Game& game) {
     game.onMissingFile = [&cl](const platform::FailedOpen& failed) {
       std::fprintf(stderr, "%s\n", missingFileNote(failed, cl).c_str());
     };
-    if (trace.isOpen())
-      game.onFrameEnd = [&trace, &record](const Sortie& so) {
-        // A whole frame's line at a time reaches the file.
-        trace.stream() << TraceLine(so) << '\n' << std::flush;
-        trace.check();
-        record.check();
-      };
+    game.programVersion = ZX_VERSION;
+    // The window's quick save is a file of the player's state; a headless run keeps it in memory.
+    if (!cl.headless) {
+      const std::string state =
+          host::xdgBaseDir(std::getenv("XDG_STATE_HOME"), std::getenv("HOME"), ".local/state");
+      if (!state.empty()) game.quickSavePath = state + "/zephraxon/quick-save";
+    }
+    if (!trace.isOpen()) return;
+    game.onFrameEnd = [&trace, &record, &keptTrace](const Sortie& so) {
+      keptTrace.write(TraceLine(so) + '\n');
+      trace.stream().flush();  // a whole frame's line at a time reaches the file
+      keptTrace.frameEnds(so.game.machine.framesPresented());
+      trace.check();
+      record.check();
+    };
+    game.onFlightChange = [&keptTrace](FlightChange change, uint32_t n) {
+      bool cut = true;
+      switch (change) {
+        case FlightChange::Rewound:
+          cut = keptTrace.rewound(n);
+          break;
+        case FlightChange::Saved:
+          keptTrace.saved(n);
+          break;
+        case FlightChange::Loaded:
+          cut = keptTrace.loaded(n);
+          break;
+      }
+      if (!cut)
+        std::fprintf(stderr, "zephraxon: the trace cannot be cut short where it is written\n");
+    };
   });
   const bool traceOk = cl.tracePath.empty() || trace.finish();
   const bool recordOk = cl.recordPath.empty() || record.finish();

@@ -16,6 +16,7 @@
 #include "screens/menu.h"
 #include "sortie/helicopter.h"
 #include "sortie/key_commands.h"
+#include "sortie/practice.h"
 #include "video/palette.h"
 #include "video/pictures.h"
 
@@ -337,8 +338,8 @@ void EndSortie(Sortie& so) {
 void RunSortie(Game& game) {
   Sortie so(game);
   StartSortie(so);
-  while (RunFrame(so)) {
-  }
+  Practice practice(so);
+  while (RunFrame(so)) practice.frameBoundary();
   EndSortie(so);
 }
 

@@ -416,6 +416,23 @@
     toggleFullscreen();
     canvas.focus();
   });
+  // The rewind button: held, it is Backspace held.
+  const rewindButton = document.getElementById('rewind');
+  let rewindHeld = false;
+  function holdRewind(e, down) {
+    if (e) e.preventDefault();
+    const index = keyIndex.get('Backspace');
+    if (!running || index === undefined || down === rewindHeld) return;
+    rewindHeld = down;
+    push(EVENT.key, index, down ? 1 : 0, 0);
+  }
+  rewindButton.addEventListener('pointerdown', (e) => {
+    rewindButton.setPointerCapture(e.pointerId);
+    holdRewind(e, true);
+  });
+  for (const type of ['pointerup', 'pointercancel', 'lostpointercapture'])
+    rewindButton.addEventListener(type, (e) => holdRewind(e, false));
+  rewindButton.addEventListener('click', () => canvas.focus());
   new ResizeObserver(layout).observe(stage);
   if (touch) {
     touch.attach({

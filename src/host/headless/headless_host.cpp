@@ -30,6 +30,15 @@ void applyScriptEvent(platform::Machine& m, const ScriptEvent& e) {
     case ScriptEvent::Kind::Close:
       m.requestClose();
       break;
+    case ScriptEvent::Kind::Rewind:
+      m.requestRewind(static_cast<uint32_t>(e.x));
+      break;
+    case ScriptEvent::Kind::Save:
+      m.requestSave();
+      break;
+    case ScriptEvent::Kind::Load:
+      m.requestLoad();
+      break;
   }
 }
 
@@ -43,14 +52,18 @@ uint32_t HeadlessHost::timeOfDay() {
   return static_cast<uint32_t>((startTimeOfDay + hundredths) % (24u * 360000u));
 }
 
-void HeadlessHost::deliverFront(platform::Machine& m) {
+bool HeadlessHost::deliverFront(platform::Machine& m) {
   const TimedEvent first = script_.timeline.front();
   do {
     ScriptEvent e = script_.timeline.front().event;
     script_.timeline.pop_front();
     applyScriptEvent(m, e);
+    // The frames of the events after a rewind or a load count from where the flight goes back
+    // to: they wait for it.
+    if (e.kind == ScriptEvent::Kind::Rewind || e.kind == ScriptEvent::Kind::Load) return true;
   } while (first.positioned && !script_.timeline.empty() && script_.timeline.front().positioned &&
            script_.timeline.front().group == first.group);
+  return false;
 }
 
 void HeadlessHost::noteDiverged(const PumpPosition& at) {
@@ -68,8 +81,8 @@ bool HeadlessHost::deliverDue(platform::Machine& m, const PumpPosition& at) {
     const TimedEvent& t = script_.timeline.front();
     if (!t.positioned) {
       if (t.frame > at.frame) break;
-      deliverFront(m);
       delivered = true;
+      if (deliverFront(m)) break;
       continue;
     }
     const PumpPosition& p = t.position;
@@ -86,6 +99,23 @@ bool HeadlessHost::deliverDue(platform::Machine& m, const PumpPosition& at) {
 }
 
 void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
+  if (kind == platform::PumpKind::Rewind) {
+    // A frame of a rewind (Backspace held): paced like a frame, and given the next event of the
+    // timeline at once (the frame numbers go back while it lasts).
+    if (fps_ > 0) {
+      clock_ = platform::nextFrameStart(frameStart_, clock_, fps_, platform::kPitHz);
+      frameStart_ = clock_;
+    }
+    outputs.pumpWav(m);
+    if (!script_.timeline.empty()) {
+      deliverFront(m);
+    } else {
+      m.requestClose(
+          "the script has no more input while the flight rewinds; ending as if the "
+          "window had been closed");
+    }
+    return;
+  }
   if (kind == platform::PumpKind::Frame) {
     if (fps_ > 0) {
       // Paced as in the window, on the virtual clock.
@@ -95,7 +125,7 @@ void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
     outputs.framePresented(m);
   }
   outputs.pumpWav(m);
-  const PumpPosition at = counter_.next(kind, m.framesPresented());
+  const PumpPosition at = m.pumpPosition();
   const bool delivered = deliverDue(m, at);
   if (kind != platform::PumpKind::Wait) return;
   // A wait's first poll gets only what is due: a key already in the console key buffer or a

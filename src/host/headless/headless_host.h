@@ -33,6 +33,24 @@ class HeadlessHost : public platform::Host {
   // polls its input as the recorded one did); said once on standard error.
   bool diverged() const { return diverged_; }
 
+  // Where the host is in its script and on its clock, to take it back there with the flight (for
+  // tests that run the same frames twice).
+  struct Checkpoint {
+    Script script;
+    bool diverged = false;
+    bool waitPassed = false;
+    uint64_t clock = 0;
+    uint64_t frameStart = 0;
+  };
+  Checkpoint checkpoint() const { return {script_, diverged_, waitPassed_, clock_, frameStart_}; }
+  void resume(const Checkpoint& c) {
+    script_ = c.script;
+    diverged_ = c.diverged;
+    waitPassed_ = c.waitPassed;
+    clock_ = c.clock;
+    frameStart_ = c.frameStart;
+  }
+
   HostOutputs outputs;
   // The time of day at the start of the run, in hundredths of a second since midnight.
   uint32_t startTimeOfDay = 12u * 360000u;
@@ -40,11 +58,11 @@ class HeadlessHost : public platform::Host {
  private:
   // Delivers the timeline's events that are due at this pump; true when there were any.
   bool deliverDue(platform::Machine& m, const PumpPosition& at);
-  // Delivers the front event, with the rest of its group when it is a recorded one.
-  void deliverFront(platform::Machine& m);
+  // Delivers the front event, with the rest of its group when it is a recorded one; true when it
+  // was a rewind or a load, which the events after it wait for.
+  bool deliverFront(platform::Machine& m);
   void noteDiverged(const PumpPosition& at);
   Script script_;
-  PumpCounter counter_;
   bool diverged_ = false;
   // The current wait for typed input has polled once and found nothing: from its next poll on it
   // may be given scripted input.

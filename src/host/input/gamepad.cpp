@@ -34,6 +34,8 @@ constexpr std::array kBindings = {
     PadBinding{.button = PadButton::LeftShoulder, .mouseButtons = kLeftButton},
     PadBinding{.button = PadButton::RightShoulder, .mouseButtons = kRightButton},
     PadBinding{.button = PadButton::RightTrigger, .mouseButtons = kLeftButton | kRightButton},
+    // Held in flight, the left trigger rewinds the flight, as Backspace does.
+    PadBinding{.button = PadButton::LeftTrigger, .flying = "Backspace"},
     PadBinding{.button = PadButton::DpadUp, .flying = "Up", .waiting = "Up"},
     PadBinding{.button = PadButton::DpadDown, .flying = "Down", .waiting = "Down"},
     PadBinding{.button = PadButton::DpadLeft, .flying = "Left", .waiting = "Left"},
@@ -146,9 +148,11 @@ void Gamepad::axis(PadAxis a, int16_t raw, bool waiting, std::vector<PadKeyEvent
     case PadAxis::LeftY:
       stickY_ = raw;
       break;
-    case PadAxis::RightTrigger: {
-      const size_t i = index(PadButton::RightTrigger);
-      button(PadButton::RightTrigger, triggerHeld(raw, held_.test(i)), waiting, out);
+    case PadAxis::RightTrigger:
+    case PadAxis::LeftTrigger: {
+      const PadButton b =
+          a == PadAxis::RightTrigger ? PadButton::RightTrigger : PadButton::LeftTrigger;
+      button(b, triggerHeld(raw, held_.test(index(b))), waiting, out);
       break;
     }
     default:

@@ -19,7 +19,7 @@
 namespace zx::host {
 
 // The controller's buttons, numbered as SDL's game controller numbers its first fifteen; the
-// right trigger (an axis on the controller) counts as a button once pulled past half way.
+// triggers (axes on the controller) count as buttons once pulled past half way.
 enum class PadButton : uint8_t {
   A,
   B,
@@ -37,8 +37,9 @@ enum class PadButton : uint8_t {
   DpadLeft,
   DpadRight,
   RightTrigger,
+  LeftTrigger,
 };
-constexpr size_t kPadButtons = 16;
+constexpr size_t kPadButtons = 17;
 // The buttons that come from the controller as buttons (all but the trigger).
 constexpr size_t kPadDigitalButtons = 15;
 

@@ -1,7 +1,7 @@
 // The hosts' input rules, apart from any window system: which key presses the window keeps for
-// itself (Alt+Enter, Ctrl+F10, F9, F12) and which reach the game, when the pointer is captured,
-// which mouse buttons the game sees (the middle button is both) and that the click which captures
-// the pointer again is not the game's.
+// itself (Alt+Enter, Ctrl+F10, F9, F12) and which reach the
+// game, when the pointer is captured, which mouse buttons the game sees (the middle button is both)
+// and that the click which captures the pointer again is not the game's.
 #pragma once
 
 #include <bitset>
@@ -11,9 +11,18 @@
 
 namespace zx::host {
 
-// The keys the window's own commands use; every other key is Other.
-enum class CommandKey { Other, Enter, F9, F10, F12 };
-enum class HostAction { None, ToggleFullscreen, ReleasePointer, Screenshot, ToggleHitBoxes };
+// The keys the hosts' own commands use (F2 and F4, the quick save and load, in every host; the
+// rest in the window); every other key is Other.
+enum class CommandKey { Other, Enter, F2, F4, F9, F10, F12 };
+enum class HostAction {
+  None,
+  ToggleFullscreen,
+  ReleasePointer,
+  Screenshot,
+  ToggleHitBoxes,
+  QuickSave,
+  QuickLoad
+};
 enum class MouseButton { Left, Middle, Right, Other };
 
 struct KeyDecision {

@@ -18,6 +18,7 @@
 #include "host/hit_box_view.h"
 #include "host/input/host_input.h"
 #include "host/key_table.h"
+#include "host/rewind_marker.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
 #include "host/sdl/x11_icons.h"
@@ -388,6 +389,12 @@ void SdlHost::pump(platform::Machine& m, PumpKind kind) {
       paceFrame();
       handleEvents(m, 0);
       break;
+    case PumpKind::Rewind:
+      // A rewound frame, paced as the flight was flown.
+      present(m, true);
+      paceFrame();
+      handleEvents(m, 0);
+      break;
     case PumpKind::Retrace:
       present(m, false);
       handleEvents(m, 0);
@@ -516,13 +523,14 @@ void SdlHost::present(platform::Machine& m, bool always) {
   }
   const bool boxes = graphics && hitBoxes_ && m.hitBoxes().valid;
   const bool note = titleNoteUntil_ != 0 && !pictureNote_.empty();
-  if (boxes || note) {
+  if (boxes || note || (graphics && m.rewinding())) {
     // Over a copy of the picture only: video memory stays as the game left it.
     withBoxes_.resize(static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h));
     for (size_t n = 0; n < withBoxes_.size(); ++n)
       withBoxes_[n] = picture.indices ? picture.colours[picture.indices[n]] : picture.rgb[n];
     if (boxes) drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
     if (note) drawNote(pictureNote_, withBoxes_.data(), picture.w, picture.h);
+    if (graphics && m.rewinding()) drawRewindMarker(withBoxes_.data(), picture.w, picture.h);
     picture = {picture.w, picture.h, withBoxes_.data(), nullptr, nullptr};
   }
   presenter_->present(picture, shape());
@@ -626,6 +634,12 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
     case HostAction::ToggleHitBoxes:
       hitBoxes_ = !hitBoxes_;
       windowChanged_ = true;
+      break;
+    case HostAction::QuickSave:  // asked of the machine already, done at the end of the frame
+      showTitleNote("flight saved", "flight saved");
+      break;
+    case HostAction::QuickLoad:
+      showTitleNote("saved flight loaded", "saved flight loaded");
       break;
     case HostAction::None:
       break;

@@ -9,6 +9,7 @@
 
 #include "host/input/host_input.h"
 #include "host/key_table.h"
+#include "host/rewind_marker.h"
 #include "host/web/page.h"
 #include "host/web/web_host.h"
 #include "platform/machine.h"
@@ -231,9 +232,10 @@ void WebHost::feedAudio() {
 void WebHost::pump(platform::Machine& m, PumpKind kind) {
   if (!started_) start(m);
   switch (kind) {
-    case PumpKind::Frame: {
+    case PumpKind::Frame:
+    case PumpKind::Rewind: {
       present(m, true);
-      outputs.framePresented(m);
+      if (kind == PumpKind::Frame) outputs.framePresented(m);
       feedAudio();
       const uint64_t now = nowTicks();
       frameStart_ = platform::nextFrameStart(frameStart_, now, options_.fps, kPitHz);
@@ -273,6 +275,12 @@ void WebHost::present(platform::Machine& m, bool always) {
       colours_[n] = abgr(m.dac().rgb888(static_cast<uint8_t>(n)));
     const uint8_t* bytes = m.video().bytes.data();
     for (size_t n = 0; n < platform::kVisibleBytes; ++n) picture_[n] = colours_[bytes[n]];
+    if (m.rewinding()) {
+      // The rewind's mark, over the page's copy of the picture (white and black read the same
+      // in either byte order; every pixel stays opaque).
+      drawRewindMarker(picture_.data(), platform::kScreenWidth, platform::kScreenHeight);
+      for (size_t n = 0; n < platform::kVisibleBytes; ++n) picture_[n] |= 0xFF000000u;
+    }
     w = platform::kScreenWidth;
     h = platform::kScreenHeight;
   } else {
