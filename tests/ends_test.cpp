@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -27,6 +28,19 @@ struct Ended {
   int code = -1;  // the exit code, or -signal when the child was killed
   std::string out, err;
 };
+
+// Whether the hidden temporary of the recording `r` in `dir`, as it is written, holds a
+// frame line.
+bool recordingHasAFrame(const std::string& dir) {
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with(".r.") &&
+        readFile(entry.path().string()).find("\nframe ") != std::string::npos)
+      return true;
+  }
+  return false;
+}
 
 // Runs the program with `args` in `cwd`; after `signalAfterMs` sends each of `signals` (0: none).
 Ended runProgram(const std::vector<std::string>& args, const std::string& cwd,
@@ -63,6 +77,12 @@ Ended runProgram(const std::vector<std::string>& args, const std::string& cwd,
   if (spawned != 0) return e;
   if (!signals.empty()) {
     std::this_thread::sleep_for(std::chrono::milliseconds(signalAfterMs));
+    // A run that records is signalled in flight, once its recording holds a frame: a slow
+    // build (the sanitizers, a loaded machine) may take longer than the pause to get there.
+    if (std::find(args.begin(), args.end(), "--record") != args.end()) {
+      for (int i = 0; i < 3000 && !recordingHasAFrame(cwd); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     for (int sig : signals) kill(pid, sig);
   }
   int status = 0;
