@@ -480,11 +480,7 @@ def pause_run(checks, url):
     and a click plays on. With pause-when-inactive=no the game runs on behind."""
     browser = cdp.Browser(url + "?test")
     try:
-        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
-        browser.eval("zephraxon.play(['--trace', '/out/play.jsonl'])")
-        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
-        browser.tap("Space")
-        browser.wait_for("zephraxon.captureWanted()", timeout=20)
+        browser.start_flight(["--trace", "/out/play.jsonl"])
         time.sleep(1.0)
         tab = browser.open_tab()
         hidden = browser.wait_for("document.hidden && zephraxon.paused()", timeout=10)
@@ -515,11 +511,7 @@ def pause_run(checks, url):
         browser.close()
     browser = cdp.Browser(url + "?test&pause-when-inactive=no")
     try:
-        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
-        browser.eval("zephraxon.play(['--trace', '/out/play.jsonl'])")
-        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
-        browser.tap("Space")
-        browser.wait_for("zephraxon.captureWanted()", timeout=20)
+        browser.start_flight(["--trace", "/out/play.jsonl"])
         tab = browser.open_tab()
         browser.wait_for("document.hidden", timeout=10)
         lines = len(trace_lines(browser))
@@ -537,23 +529,15 @@ def quick_save_run(checks, url):
     (the flight goes back to the frame it was saved at); a damaged copy is refused with one line
     and the flight goes on."""
     browser = cdp.Browser(url + "?test")
-
-    def fly():
-        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
-        browser.eval("zephraxon.play(['--trace', '/out/play.jsonl'])")
-        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
-        browser.tap("Space")
-        browser.wait_for("zephraxon.captureWanted()", timeout=20)
-
     try:
-        fly()
+        browser.start_flight(["--trace", "/out/play.jsonl"])
         time.sleep(0.3)
         saved_at = trace_lines(browser)[-1]["frame"]
         browser.tap("F2")
         kept = browser.wait_for("localStorage.getItem('zephraxon.quick-save') !== null", timeout=10)
         checks.check("quick save: F2 keeps the save in the browser's storage", kept)
         browser.navigate(url + "?test")
-        fly()
+        browser.start_flight(["--trace", "/out/play.jsonl"])
         time.sleep(1.5)
         before = trace_lines(browser)[-1]["frame"]
         said_from = len(browser.console)
@@ -567,7 +551,7 @@ def quick_save_run(checks, url):
                      not said and len(back) > 0)
         browser.eval("localStorage.setItem('zephraxon.quick-save', btoa('not a save\\n'))")
         browser.navigate(url + "?test")
-        fly()
+        browser.start_flight(["--trace", "/out/play.jsonl"])
         time.sleep(0.3)
         said_from = len(browser.console)
         browser.tap("F4")

@@ -205,6 +205,15 @@ class Browser:
         self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
                   buttons=buttons, clickCount=click_count)
 
+    # --- the page's game ---
+    def start_flight(self, args=()):
+        """Loads the game with `args`, passes the title with Space and waits for the flight."""
+        self.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
+        self.eval("zephraxon.play(%s)" % json.dumps(list(args)))
+        self.wait_for("zephraxon.waiting() === 1", timeout=60)
+        self.tap("Space")
+        self.wait_for("zephraxon.captureWanted()", timeout=20)
+
     def close(self):
         try:
             self.ws.close()
