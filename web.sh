@@ -2,7 +2,8 @@
 # The web build: the game as a static site in build-web/site/ (installing what it needs).
 #   ./web.sh              builds the site
 #   ./web.sh serve [PORT] builds it and serves it on http://127.0.0.1:PORT/ (default 8317)
-#   ./web.sh test         builds it and runs the browser tests in headless Chromium
+#   ./web.sh test         builds it and runs the browser tests in headless Chromium (the desktop's
+#                         page and the page on a phone)
 #   ./web.sh bench        builds it and runs the frame benchmark in Chromium beside the native one
 #   ./web.sh cpu          builds it and measures the CPU the page costs (idle menu, flight)
 # ZX_JOBS=N sets the number of compile jobs (default: every core).
@@ -33,8 +34,13 @@ case "${1:-}" in
     exec /usr/bin/python3 -m http.server "$port" --bind 127.0.0.1 -d build-web/site
     ;;
   test)
-    exec /usr/bin/python3 tests/web/browser_test.py build-web/site "$native" \
-      --shots build-web/browser-shots
+    # The desktop's page, then the page on a phone; both run, the status is their worst.
+    status=0
+    /usr/bin/python3 tests/web/browser_test.py build-web/site "$native" \
+      --shots build-web/browser-shots || status=1
+    /usr/bin/python3 tests/web/touch_test.py build-web/site "$native" \
+      --shots build-web/browser-shots || status=1
+    exit "$status"
     ;;
   bench)
     exec /usr/bin/python3 tests/web/frame_bench.py build-web/bench "$native"

@@ -247,5 +247,103 @@ TEST(HostInput, WhenTheStickSteers) {
   }
 }
 
+// Each control of a touch screen gives its mouse buttons or its key, held from the first finger
+// on it to the last one lifted; a finger on the picture steers in flight and clicks at the waits.
+TEST(HostInput, TouchControlsGiveTheirButtonsAndKeys) {
+  struct Case {
+    TouchControl control;
+    bool flying;
+    uint16_t buttons;
+    const char* key;  // "" for none
+  };
+  constexpr uint16_t kBoth = platform::kLeftButton | platform::kRightButton;
+  const Case cases[] = {
+      {TouchControl::Picture, true, 0, ""},
+      {TouchControl::Picture, false, platform::kLeftButton, ""},
+      {TouchControl::Climb, true, platform::kLeftButton, ""},
+      {TouchControl::Descend, true, platform::kRightButton, ""},
+      {TouchControl::Gun, true, kBoth, ""},
+      {TouchControl::Rockets, true, 0, "Enter"},
+      {TouchControl::Bomb, true, 0, "Space"},
+      {TouchControl::Missile, true, 0, "KP1"},
+      {TouchControl::Help, true, 0, "KP5"},
+      {TouchControl::Menu, true, 0, "Escape"},
+      {TouchControl::Sound, false, 0, "S"},
+      {TouchControl::PlayOn, false, 0, "P"},
+      {TouchControl::Keys, false, 0, "H"},
+      {TouchControl::Quit, false, 0, "Q"},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::to_string(static_cast<int>(c.control));
+    Rig rig;
+    HostInput in(pageOptions());
+    in.setFlying(c.flying);
+    in.touch(rig.machine, c.control, true);
+    EXPECT_EQ(rig.machine.mouse().buttons(), c.buttons) << what;
+    // A second finger on the same control, then the first lifted: still held.
+    in.touch(rig.machine, c.control, true);
+    in.touch(rig.machine, c.control, false);
+    EXPECT_EQ(rig.machine.mouse().buttons(), c.buttons) << what;
+    in.touch(rig.machine, c.control, false);
+    EXPECT_EQ(rig.machine.mouse().buttons(), 0) << what;
+    const std::vector<std::string> keys =
+        *c.key ? std::vector<std::string>{std::string("+") + c.key, std::string("-") + c.key}
+               : std::vector<std::string>{};
+    EXPECT_EQ(rig.keys, keys) << what;
+  }
+}
+
+// The buttons the program reads from the mouse driver now (a press since the last read counts).
+uint16_t readButtons(platform::Machine& m) {
+  uint16_t buttons = 0;
+  int16_t x = 0, y = 0;
+  m.mouse().read(buttons, x, y);
+  return buttons;
+}
+
+// Several fingers: steering with one while another holds the gun; a tap pressed and lifted
+// between two reads of the driver is a click the program sees; a finger that went down at a
+// picture keeps its click when the flight begins under it, and one that went down in flight
+// never clicks.
+TEST(HostInput, FingersTogetherAndTapsBetweenReads) {
+  Rig rig;
+  HostInput in(pageOptions());
+  in.setMotionScale(2.0, 2.0);
+  in.setFlying(true);
+  in.touch(rig.machine, TouchControl::Gun, true);
+  in.touch(rig.machine, TouchControl::Picture, true);
+  const int16_t x0 = rig.machine.mouse().x(), y0 = rig.machine.mouse().y();
+  in.motion(rig.machine, -6.0, 4.0, MotionKind::Drag);
+  EXPECT_EQ(rig.machine.mouse().x() - x0, -12);
+  EXPECT_EQ(rig.machine.mouse().y() - y0, 4);
+  EXPECT_EQ(rig.machine.mouse().buttons(), platform::kLeftButton | platform::kRightButton);
+  in.touch(rig.machine, TouchControl::Gun, false);
+  readButtons(rig.machine);
+  EXPECT_EQ(readButtons(rig.machine), 0) << "the steering finger holds no button";
+  in.touch(rig.machine, TouchControl::Picture, false);
+
+  // A tap between two reads.
+  in.setFlying(false);
+  in.touch(rig.machine, TouchControl::Picture, true);
+  in.touch(rig.machine, TouchControl::Picture, false);
+  EXPECT_EQ(readButtons(rig.machine), platform::kLeftButton) << "seen by this read";
+  EXPECT_EQ(readButtons(rig.machine), 0) << "over by the next";
+
+  // Down at a picture, the flight begins, lifted: the press was the picture's click.
+  in.touch(rig.machine, TouchControl::Picture, true);
+  in.setFlying(true);
+  EXPECT_EQ(rig.machine.mouse().buttons(), platform::kLeftButton);
+  in.touch(rig.machine, TouchControl::Picture, false);
+  EXPECT_EQ(rig.machine.mouse().buttons(), 0);
+
+  // Cut off: every finger lifted, every key let go.
+  rig.keys.clear();
+  in.touch(rig.machine, TouchControl::Climb, true);
+  in.touch(rig.machine, TouchControl::Bomb, true);
+  in.touchGone(rig.machine);
+  EXPECT_EQ(rig.machine.mouse().buttons(), 0);
+  EXPECT_EQ(rig.keys, (std::vector<std::string>{"+Space", "-Space"}));
+}
+
 }  // namespace
 }  // namespace zx::host

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "game/game.h"
 #include "host/headless/headless_host.h"
@@ -182,6 +183,39 @@ TEST(WaitKeyOrClickTest, AClickAndAKeyInTheSamePollEndItAsAClickAndTheKeyStays) 
   EXPECT_EQ(m.nowTicks(), platform::ticksFromMs(150));
   ASSERT_TRUE(m.keyWaiting());
   EXPECT_EQ(m.readKey(), 13);
+}
+
+// A host that types Enter at every wait and notes, as each wait begins, whether it takes a click.
+class NotesWaitKinds : public platform::Host {
+ public:
+  uint64_t nowTicks() override { return clock_; }
+  void sleepUntil(uint64_t tick) override {
+    if (tick > clock_) clock_ = tick;
+  }
+  uint32_t timeOfDay() override { return 0; }
+  void inputWaitBegins(platform::Machine& m) override {
+    clicks.push_back(m.inputWaitTakesClicks());
+  }
+  void pump(platform::Machine& m, platform::PumpKind kind) override {
+    if (kind != platform::PumpKind::Wait || m.keyWaiting()) return;
+    m.keyboard().keyEvent(*platform::findPcKey("Enter"), true);
+    m.keyboard().keyEvent(*platform::findPcKey("Enter"), false);
+  }
+  std::vector<bool> clicks;
+
+ private:
+  uint64_t clock_ = 0;
+};
+
+// The host is told at each wait whether a click ends it: a picture's wait with a mouse, not one
+// without, nor a wait for a key alone (the menu's).
+TEST(WaitKeyOrClickTest, TheHostKnowsWhetherAWaitTakesAClick) {
+  NotesWaitKinds host;
+  platform::Machine m(host, quietMachine());
+  WaitKeyOrClick(m, 1);
+  WaitKeyOrClick(m, 0);
+  m.readKey();
+  EXPECT_EQ(host.clicks, (std::vector<bool>{true, false, false}));
 }
 
 }  // namespace

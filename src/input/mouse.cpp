@@ -43,7 +43,7 @@ void SetMouseYRange(platform::Machine& m, int16_t min, int16_t max) {
 uint8_t WaitKeyOrClick(platform::Machine& m, uint8_t mousePresent) {
   uint8_t result = 0;
   bool clicked = false;
-  m.beginInputWait();
+  m.beginInputWait(mousePresent != 0);
   for (;;) {
     // New input arrives at the top of each pass, so the mouse read and the key check that follow
     // see the same moment: a click and a key arriving together end the wait as a click, and the

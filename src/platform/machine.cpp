@@ -165,10 +165,11 @@ uint8_t Machine::readKey() {
   return keyboard_.takeKey();
 }
 
-void Machine::beginInputWait() {
+void Machine::beginInputWait(bool clicks) {
   hitBoxes_.valid = false;
   if (waitDepth_++ == 0) {
     ++waitsBegun_;
+    waitTakesClicks_ = clicks;
     if (!replay_) {
       inHost_ = true;
       host_.inputWaitBegins(*this);

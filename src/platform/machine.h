@@ -120,9 +120,12 @@ class Machine {
   uint8_t readKey();
 
   // --- waits for typed input: the host is told once per wait, however many polls it takes ---
-  void beginInputWait();
+  // `clicks`: a click of the mouse ends the wait as a key does (else only a key does).
+  void beginInputWait(bool clicks = false);
   void endInputWait();
   bool waitingForInput() const { return waitDepth_ > 0; }
+  // Whether the wait begun last takes a click (a picture) or only keys (the menu).
+  bool inputWaitTakesClicks() const { return waitTakesClicks_; }
   int inputWaitsBegun() const { return waitsBegun_; }
 
   // --- random numbers ---
@@ -218,6 +221,7 @@ class Machine {
   uint32_t framesPresented_ = 0;
   int waitDepth_ = 0;
   int waitsBegun_ = 0;
+  bool waitTakesClicks_ = false;
   bool pointerCaptured_ = false;
   bool closeRequested_ = false;
   std::string closeReason_;

@@ -44,6 +44,9 @@
   const retry = document.getElementById('retry');
   const fullscreenButton = document.getElementById('fullscreen');
   const context = canvas.getContext('2d', { alpha: false });
+  // The touch screen's controls and layouts (touch.js), when the page has them.
+  const touch = window.zephraxonTouch || null;
+  const touchActive = () => !!touch && touch.active();
 
   const queue = [];
   const keyIndex = new Map();
@@ -85,7 +88,10 @@
     if (waker) queueMicrotask(waker);
   }
 
+  let hintWords = '';  // the hint as the page says it to a mouse and keyboard
   function setHint(text) {
+    hintWords = text || '';
+    if (touch) text = touch.words(hintWords);
     hint.textContent = text || '';
     hint.hidden = !text;
   }
@@ -107,6 +113,11 @@
   // --- the picture: 4:3, nearest neighbour, whole multiples where the page allows ---
   function place(srcW, srcH, winW, winH) {
     if (winW <= 0 || winH <= 0) return { w: 0, h: 0 };
+    // On a touch screen the picture fills its box (touch.js made the box 4:3), nearest neighbour.
+    if (touchActive()) {
+      const w = Math.floor(Math.min(winW, (winH * 4) / 3));
+      return { w, h: Math.floor((w * 3) / 4) };
+    }
     // Always 4:3; the width a whole multiple of the screen's where it fits (each column of the
     // screen then as wide as the next), else as large as fits.
     for (let k = Math.floor(winW / srcW); k >= 1; --k) {
@@ -170,12 +181,16 @@
   }
 
   function showCaptureHint() {
-    if (captureWanted && !locked() && running && !paused) setHint('Click the picture to fly');
+    // A finger steers without the lock.
+    if (captureWanted && !locked() && running && !paused && !touchActive())
+      setHint('Click the picture to fly');
+    if (touchActive() && hint.textContent === 'Click the picture to fly') setHint('');
   }
 
   function setCapture(wanted) {
     captureWanted = wanted;
-    if (wanted && !locked() && !paused) {
+    if (touch) touch.flying(wanted);
+    if (wanted && !locked() && !paused && !touchActive()) {
       requestLock();
     } else if (!wanted && locked()) {
       document.exitPointerLock();
@@ -290,6 +305,7 @@
   }
 
   function onKey(e, down) {
+    if (touch && down) touch.deviceUsed();
     // Enter and Space on a focused button are the button's.
     if (e.target instanceof HTMLButtonElement &&
         (e.code === 'Enter' || e.code === 'NumpadEnter' || e.code === 'Space')) return;
@@ -418,6 +434,19 @@
     rewindButton.addEventListener(type, (e) => holdRewind(e, false));
   rewindButton.addEventListener('click', () => canvas.focus());
   new ResizeObserver(layout).observe(stage);
+  if (touch) {
+    touch.attach({
+      push, stage, layout, setHint, showCaptureHint, startAudio,
+      hintText: () => hintWords,
+      running: () => running,
+      ended: () => ended,
+      // A tap where a click starts the game (the start screen, the end) or plays on (paused).
+      begin: () => { if (ended || (!testMode && !failed)) begin(); },
+      paused: () => paused,
+      playOn: () => { if (pageActive()) playOn(); },
+      shownWidth: () => shownWidth,
+    });
+  }
 
   // --- gamepads (standard mapping): changes become events at each pump ---
   function pollPads() {
@@ -436,6 +465,8 @@
       }
       any = true;
       const state = last || { buttons: [], axes: [] };
+      // Used: a button pressed or a stick pushed well over (a resting stick's noise is not use).
+      let used = false;
       pad.buttons.forEach((b, n) => {
         if (n === 6 || n === 7) {
           const v = Math.round(b.value * 32767);
@@ -443,15 +474,19 @@
           state.axes[n - 2] = v;
         } else if (!!state.buttons[n] !== b.pressed) {
           push(EVENT.padButton, slot, n, b.pressed ? 1 : 0);
+          used = used || b.pressed;
           state.buttons[n] = b.pressed;
         }
       });
       for (let n = 0; n < 4 && n < pad.axes.length; ++n) {
         const v = Math.max(-32768, Math.min(32767, Math.round(pad.axes[n] * 32767)));
         if (state.axes[n] !== v) push(EVENT.padAxis, slot, n, v);
+        used = used || (state.axes[n] !== v && Math.abs(v) > 16384);
         state.axes[n] = v;
       }
       pads[slot] = state;
+      // A gamepad used: the on-screen controls hide until the next touch.
+      if (touch && used) touch.deviceUsed();
     }
     return any;
   }
@@ -502,6 +537,7 @@
   function programEnded(code) {
     running = false;
     paused = false;
+    if (touch) touch.ended();
     stats.exitCode = code;
     setCapture(false);
     releaseAll();
@@ -526,6 +562,7 @@
     ++stats.runs;
     stats.waits = 0;
     startScreen.hidden = true;
+    if (touch) touch.started();
     layout();
     Module.callMain(args);
   }
@@ -546,7 +583,11 @@
 
   const page = {
     takeEvents, setKeyCodes, present, setCapture, audioRunning, playSamples, programEnded,
-    waitForEvents, inputWaitBegins: () => { ++stats.waits; },
+    waitForEvents,
+    inputWaitBegins: (clicks) => {
+      ++stats.waits;
+      if (touch) touch.waitBegins(clicks);
+    },
   };
 
   // --- the downloads: the program and its data, with their progress and a time limit ---
@@ -693,7 +734,8 @@
         if (startWanted) {
           start([]);
         } else {
-          startLine.textContent = 'Click or press a key to start';
+          startLine.textContent = touch ? touch.words('Click or press a key to start') :
+              'Click or press a key to start';
         }
       },
     };

@@ -115,6 +115,18 @@ void HostInput::heldButtons(platform::Machine& m, uint16_t bits) {
   updateButtons(m);
 }
 
+void HostInput::touch(platform::Machine& m, TouchControl control, bool down) {
+  touch_.touch(control, down, policy_.flying(), touchKeys_);
+  deliverTouchKeys(m);
+  updateButtons(m);
+}
+
+void HostInput::touchGone(platform::Machine& m) {
+  touch_.releaseAll(touchKeys_);
+  deliverTouchKeys(m);
+  updateButtons(m);
+}
+
 Gamepad& HostInput::padOf(int id) {
   for (Pad& p : pads_)
     if (p.id == id) return p.pad;
@@ -172,8 +184,13 @@ void HostInput::deliverPadKeys(platform::Machine& m) {
   padKeys_.clear();
 }
 
+void HostInput::deliverTouchKeys(platform::Machine& m) {
+  for (const TouchKeyEvent& k : touchKeys_) m.keyboard().keyEvent(*k.key, k.pressed);
+  touchKeys_.clear();
+}
+
 void HostInput::updateButtons(platform::Machine& m) {
-  uint16_t bits = static_cast<uint16_t>(pointerBits_ | heldBits_);
+  uint16_t bits = static_cast<uint16_t>(pointerBits_ | heldBits_ | touch_.mouseButtons());
   for (const Pad& p : pads_) bits = static_cast<uint16_t>(bits | p.pad.mouseButtons());
   m.mouse().setButtons(bits);
 }

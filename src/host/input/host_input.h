@@ -26,6 +26,9 @@
 //   heldButtons(m, bits)                  the driver's buttons that controls of the host's own
 //                                         hold (on-screen buttons), platform::kLeftButton and
 //                                         kRightButton: no capture click.
+//   touch(m, control, down)               a finger on a control of a touch screen or lifted from
+//                                         it (host/input/touch_controls.h says what each does);
+//                                         its steering is motion(..., MotionKind::Drag).
 //   padButton / padAxis / padGone         a game controller, by an id the host chooses (host/
 //                                         input/gamepad.h says what its buttons do).
 //   steer(m, nowTicks)                    once every pump: the controllers' sticks move the
@@ -36,7 +39,8 @@
 //                                         host holds the pointer now or not; wantsPointer() says
 //                                         what the host should do.
 //
-// The mouse driver's buttons are the pointer's, every controller's and the held ones together,
+// The mouse driver's buttons are the pointer's, every controller's, the held ones and the touch
+// screen's together,
 // written into the driver after every event that changes one of them.
 #pragma once
 
@@ -47,6 +51,7 @@
 #include "host/input/gamepad.h"
 #include "host/input/input_policy.h"
 #include "host/input/pointer_motion.h"
+#include "host/input/touch_controls.h"
 #include "host/key_bindings.h"
 #include "platform/pc_keys.h"
 
@@ -101,6 +106,11 @@ class HostInput {
   void mouseButton(platform::Machine& m, MouseButton which, bool down);
   void heldButtons(platform::Machine& m, uint16_t bits);
 
+  // --- a touch screen ---
+  void touch(platform::Machine& m, TouchControl control, bool down);
+  // Every finger lifted (the touch screen's events were cut off).
+  void touchGone(platform::Machine& m);
+
   // --- game controllers ---
   void padButton(platform::Machine& m, int pad, PadButton button, bool down);
   void padAxis(platform::Machine& m, int pad, PadAxis axis, int16_t raw);
@@ -130,7 +140,8 @@ class HostInput {
   };
   Gamepad& padOf(int id);
   void deliverPadKeys(platform::Machine& m);
-  // The mouse driver's buttons: the pointer's, every controller's and the held ones.
+  void deliverTouchKeys(platform::Machine& m);
+  // The mouse driver's buttons: the pointer's, every controller's, the held ones, the fingers'.
   void updateButtons(platform::Machine& m);
 
   InputOptions options_;
@@ -144,6 +155,8 @@ class HostInput {
   uint16_t heldBits_ = 0;     // the game's buttons held by controls of the host's
   std::vector<Pad> pads_;     // in the order they first spoke
   std::vector<PadKeyEvent> padKeys_;
+  TouchControls touch_;
+  std::vector<TouchKeyEvent> touchKeys_;
   uint64_t lastSteer_ = 0;
 };
 

@@ -28,7 +28,7 @@ EM_JS(int, zx_page_audio_running, (), { return Module.zxPage.audioRunning() ? 1 
 EM_JS(void, zx_page_play_samples, (const int16_t* samples, int count), {
   Module.zxPage.playSamples(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
 });
-EM_JS(void, zx_page_wait_begins, (), { Module.zxPage.inputWaitBegins(); });
+EM_JS(void, zx_page_wait_begins, (int clicks), { Module.zxPage.inputWaitBegins(clicks !== 0); });
 EM_JS(void, zx_page_program_ended, (int code), { Module.zxPage.programEnded(code); });
 // clang-format on
 
@@ -64,8 +64,8 @@ bool audioRunning() {
 void playSamples(const int16_t* samples, int count) {
   zx_page_play_samples(samples, count);
 }
-void inputWaitBegins() {
-  zx_page_wait_begins();
+void inputWaitBegins(bool clicks) {
+  zx_page_wait_begins(clicks ? 1 : 0);
 }
 void programEnded(int code) {
   zx_page_program_ended(code);

@@ -19,6 +19,9 @@ enum class EventKind : int32_t {
   PadAxis = 8,      // pad slot, standard-mapping axis number, value -32768 .. 32767
   PadGone = 9,      // pad slot
   Pause = 10,       // 1 the page was hidden or lost the focus: pause; 0 the player plays on
+  Touch = 11,       // a finger on a control (host/input/touch_controls.h order), 1 down / 0 lifted
+  Drag = 12,        // a finger's motion across the picture in 1/256 of a CSS pixel: dx, dy
+  TouchGone = 13,   // every finger lifted (the touches were cancelled)
 };
 constexpr int kEventInts = 4;
 
@@ -42,8 +45,9 @@ void setCapture(bool wanted);
 bool audioRunning();
 // Plays `count` mono samples at 48 kHz right after those handed over before.
 void playSamples(const int16_t* samples, int count);
-// The program begins a wait for typed input (the title, the menu, the pictures, the end).
-void inputWaitBegins();
+// The program begins a wait for typed input (the title, the menu, the pictures, the end);
+// `clicks`: a click ends it too (the pictures, the end), else only a key (the menu).
+void inputWaitBegins(bool clicks);
 // The program has ended with `code`.
 void programEnded(int code);
 

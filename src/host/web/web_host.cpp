@@ -96,7 +96,7 @@ class WebHost final : public WebHostBase {
   void pump(platform::Machine& m, PumpKind kind) override;
   void inputWaitBegins(platform::Machine& m) override {
     outputs.inputWaitBegins(m);
-    page::inputWaitBegins();
+    page::inputWaitBegins(m.inputWaitTakesClicks());
   }
   void setPointerCaptured(bool captured) override;
   void programEnds(platform::Machine& m, int code) override;
@@ -363,6 +363,16 @@ void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
       break;
     case page::EventKind::PadGone:
       if (e[1] >= 0 && static_cast<size_t>(e[1]) < kPads) input_.padGone(m, e[1]);
+      break;
+    case page::EventKind::Touch:
+      if (e[1] >= 0 && static_cast<size_t>(e[1]) < kTouchControls)
+        input_.touch(m, static_cast<TouchControl>(e[1]), e[2] != 0);
+      break;
+    case page::EventKind::Drag:
+      input_.motion(m, e[1] / 256.0, e[2] / 256.0, MotionKind::Drag);
+      break;
+    case page::EventKind::TouchGone:
+      input_.touchGone(m);
       break;
   }
 }
