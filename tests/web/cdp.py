@@ -160,7 +160,7 @@ class Browser:
         "KeyQ": ("q", 81, "q"), "KeyP": ("p", 80, "p"), "KeyH": ("h", 72, "h"),
         "KeyS": ("s", 83, "s"), "KeyD": ("d", 68, "d"), "KeyF": ("f", 70, "f"), "Numpad1": ("1", 97, "1"),
         "ArrowUp": ("ArrowUp", 38, ""), "ArrowLeft": ("ArrowLeft", 37, ""),
-        "F1": ("F1", 112, ""), "F5": ("F5", 116, ""), "Tab": ("Tab", 9, ""),
+        "F1": ("F1", 112, ""), "F3": ("F3", 114, ""), "F5": ("F5", 116, ""), "Tab": ("Tab", 9, ""),
         "AltLeft": ("Alt", 18, ""), "ShiftLeft": ("Shift", 16, ""),
     }
     MODIFIERS = {"AltLeft": 1, "ControlLeft": 2, "ShiftLeft": 8}
