@@ -10,6 +10,8 @@ packages=(build-essential cmake pkg-config libsdl2-dev libpng-dev hershey-fonts-
 if [[ "${1:-}" != "--play" ]]; then
   # The test suite and the benchmarks.
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
+  # CI's static checks (.clang-tidy), over the build's compile database.
+  packages+=(clang-tidy)
   # The install test checks the desktop entry, the AppStream metainfo (appstreamcli validate
   # --strict) and the manual page with these.
   packages+=(desktop-file-utils appstream appstream-util groff-base)

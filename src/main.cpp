@@ -32,8 +32,7 @@ int main(int argc, char** argv) {
   zx::CommandLine cl;
   const std::vector<std::string> args(argv + 1, argv + argc);
   if (const int code = zx::configureRun(args, cl, stdout, stderr); code >= 0) return code;
-  if (const int code = zx::prepareRun(cl); code >= 0) return code;
-  zx::RunHost run;
-  if (const int code = zx::chooseHost(cl, windowOpener(), run); code >= 0) return code;
-  return zx::runOnHost(cl, run);
+  zx::RunHosts hosts;
+  hosts.openWindow = windowOpener();
+  return zx::runFromCommandLine(cl, hosts);
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "game/game.h"
+#include "game/hit_marks.h"
 #include "game/sortie.h"
 #include "objects/hazards.h"
 #include "platform/png_io.h"
@@ -24,7 +25,7 @@
 namespace zx {
 namespace {
 
-namespace colours = host::hit_colours;
+namespace colours = hit_colours;
 
 struct Picture {
   int w = 320, h = 200;
@@ -33,7 +34,7 @@ struct Picture {
 };
 
 TEST(HitBoxDrawing, EdgesLieOnTheBoundsAndAreClippedToTheScreen) {
-  platform::HitBoxes b;
+  HitMarks b;
   b.valid = true;
   b.heli = {300, 190, 340, 230};  // partly off the screen's right and bottom
   b.muzzle = {-5, -5};            // off the screen: nothing
@@ -47,7 +48,7 @@ TEST(HitBoxDrawing, EdgesLieOnTheBoundsAndAreClippedToTheScreen) {
   b.collisions = 1;
   b.collision[0] = {215, 50};
   Picture p;
-  host::drawHitBoxes(b, p.px.data(), p.w, p.h);
+  host::drawHitBoxes(hitShapes(b), p.px.data(), p.w, p.h);
 
   struct Case {
     int x, y;
@@ -78,13 +79,13 @@ TEST(HitBoxDrawing, EdgesLieOnTheBoundsAndAreClippedToTheScreen) {
   b.launcherDrawn = false;
   b.enemyDrawn = false;
   Picture stale;
-  host::drawHitBoxes(b, stale.px.data(), stale.w, stale.h);
+  host::drawHitBoxes(hitShapes(b), stale.px.data(), stale.w, stale.h);
   EXPECT_EQ(stale.at(10, 10), colours::kNotDrawn);
   EXPECT_EQ(stale.at(230, 20), colours::kNotDrawn);
 
   Picture untouched;
   b.valid = false;
-  host::drawHitBoxes(b, untouched.px.data(), untouched.w, untouched.h);
+  host::drawHitBoxes(hitShapes(b), untouched.px.data(), untouched.w, untouched.h);
   EXPECT_EQ(untouched.px, Picture().px) << "stale boxes are not drawn";
 }
 
@@ -103,14 +104,14 @@ TEST(HitBoxDrawing, ABoxIsExactlyItsOutline) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    platform::HitBoxes b;
+    HitMarks b;
     b.valid = true;
     b.heli = {-100, -100, -100, -100};  // off the screen
     b.muzzle = {-100, -100};
     b.launcherDrawn = true;
     b.launcher = c.given;
     Picture p;
-    host::drawHitBoxes(b, p.px.data(), p.w, p.h);
+    host::drawHitBoxes(hitShapes(b), p.px.data(), p.w, p.h);
     const platform::HitRect& o = c.outline;
     int wrong = 0;
     for (int y = 0; y < p.h; ++y)

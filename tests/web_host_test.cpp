@@ -1,13 +1,13 @@
-// The web host's piece that needs no browser: the PNG writer of the build without libpng (read
-// back here with libpng).
+// The stored PNG writer of the build without libpng (platform/png_io_stored.h), read back here
+// with libpng.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "host/web/png_io_stored.h"
 #include "platform/png_io.h"
+#include "platform/png_io_stored.h"
 #include "support/game_run.h"
 
 namespace zx {

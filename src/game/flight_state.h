@@ -59,7 +59,7 @@ struct FlightState {
   uint8_t blastSequence = 0;
   int16_t crashStep = 0;
   uint8_t crashScale = 0;
-  platform::HitBoxes hitBoxes;
+  HitMarks hitBoxes;
 
   uint32_t frame() const { return machine.framesPresented; }
 };

@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "game/file_slot.h"
+#include "game/hit_marks.h"
 #include "platform/flight_progress.h"
-#include "platform/hit_boxes.h"
 
 namespace zx {
 
@@ -147,7 +147,7 @@ struct Sortie {
 
   // What the frame's hit tests used, for the hit-box view; written by the tests, never read by
   // the game.
-  platform::HitBoxes hitBoxes;
+  HitMarks hitBoxes;
 
   // Writes one byte of the frame at a 16-bit offset (the frame buffer holds 65,536 bytes).
   void plot(uint16_t offset, uint8_t value) { frameBuffer[offset] = value; }

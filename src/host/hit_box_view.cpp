@@ -39,42 +39,22 @@ class Canvas {
 };
 }  // namespace
 
-void drawHitBoxes(const platform::HitBoxes& b, uint32_t* pixels, int width, int height) {
-  if (!b.valid) return;
-  namespace c = hit_colours;
+void drawHitBoxes(const platform::HitShapes& shapes, uint32_t* pixels, int width, int height) {
+  if (!shapes.valid) return;
   Canvas canvas(pixels, width, height);
-  for (const auto& t : b.targets) {
-    const platform::HitRect& r = t.box;
-    if (r.left == 0 && r.top == r.bottom && r.right == 0) continue;  // an empty record
-    if (!t.destroyed) {
-      canvas.box(r, c::kTarget);
-      continue;
+  for (const platform::HitShape& s : shapes) {
+    switch (s.kind) {
+      case platform::HitShapeKind::Box:
+        canvas.box(s.box, s.colour);
+        break;
+      case platform::HitShapeKind::Plus:
+        canvas.plus(s.point, s.arm, s.colour);
+        break;
+      case platform::HitShapeKind::Dot:
+        canvas.dot(s.point.x, s.point.y, s.colour);
+        break;
     }
-    canvas.box(r, c::kTargetDestroyed);
-    if (r.right - r.left > 4 && r.bottom - r.top > 4)
-      canvas.box({r.left + 2, r.top + 2, r.right - 2, r.bottom - 2}, c::kTargetDestroyed);
   }
-  auto empty = [](const platform::HitRect& r) { return r.left == r.right || r.top == r.bottom; };
-  if (!empty(b.launcher)) canvas.box(b.launcher, b.launcherDrawn ? c::kLauncher : c::kNotDrawn);
-  if (!empty(b.enemy)) {
-    const uint32_t colour = !b.enemyDrawn      ? c::kNotDrawn
-                            : b.enemySameLevel ? c::kEnemySameLevel
-                            : b.enemyGunLevel  ? c::kEnemyGunLevel
-                                               : c::kEnemyOther;
-    canvas.box(b.enemy, colour);
-  }
-  for (int n = 0; n < b.collisions; ++n)
-    canvas.plus(b.collision[static_cast<size_t>(n)], 1, c::kEnemySameLevel);
-  for (int n = 0; n < b.hazards; ++n) {
-    const auto& h = b.hazard[static_cast<size_t>(n)];
-    canvas.box(h.drawn, c::kHazard);
-    canvas.plus(h.test, 2, c::kTestPoint);
-  }
-  canvas.box(b.heli, c::kHeli);
-  canvas.plus(b.muzzle, 1, c::kMuzzle);
-  for (int n = 0; n < b.rocketPoints; ++n)
-    canvas.dot(b.rocket[static_cast<size_t>(n)].x, b.rocket[static_cast<size_t>(n)].y, c::kRocket);
-  if (b.impactTested) canvas.plus(b.impact, 3, c::kImpact);
 }
 
 }  // namespace zx::host

@@ -1,5 +1,6 @@
 #include "host/key_bindings.h"
 
+#include "platform/gcc_restrict.h"
 #include "platform/text_lines.h"
 
 namespace zx::host {
@@ -36,11 +37,13 @@ std::string parseKeyBinding(std::string_view text, KeyBinding& out) {
   const std::string_view pc = text.substr(space + 1);
   const int hostKey = findHostKey(host);
   // The names come from the settings file: a message quotes them as an excerpt.
+  ZX_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
   if (hostKey < 0) return "'" + platform::excerpt(host) + "' is not a host key";
   for (std::string_view kept : kKeptKeys)
     if (hostKey == findHostKey(kept)) return platform::excerpt(host) + " is kept by the window";
   const platform::PcKey* key = platform::findPcKey(pc);
   if (!key) return "'" + platform::excerpt(pc) + "' is not a PC key";
+  ZX_GCC12_RESTRICT_FALSE_POSITIVE_END
   out = {static_cast<uint16_t>(hostKey), key};
   return {};
 }

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "platform/gcc_restrict.h"
 #include "platform/mouse_driver.h"
 #include "platform/text_lines.h"
 
@@ -33,7 +34,9 @@ std::string parseEvent(const std::vector<std::string_view>& w, size_t at, Script
   std::string_view verb = w[at];
   size_t argc = w.size() - at - 1;
   auto keyArg = [&](ScriptEvent::Kind kind) -> std::string {
+    ZX_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
     if (argc != 1) return "'" + std::string(verb) + "' takes one key name";
+    ZX_GCC12_RESTRICT_FALSE_POSITIVE_END
     e.kind = kind;
     e.key = platform::findPcKey(w[at + 1]);
     if (!e.key) return "unknown key '" + platform::excerpt(w[at + 1]) + "'";
@@ -75,7 +78,9 @@ std::string parseEvent(const std::vector<std::string_view>& w, size_t at, Script
     return {};
   }
   if (verb == "close" || verb == "save" || verb == "load") {
+    ZX_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
     if (argc != 0) return "'" + std::string(verb) + "' takes nothing";
+    ZX_GCC12_RESTRICT_FALSE_POSITIVE_END
     e.kind = verb == "close"  ? ScriptEvent::Kind::Close
              : verb == "save" ? ScriptEvent::Kind::Save
                               : ScriptEvent::Kind::Load;
@@ -151,7 +156,9 @@ bool ScriptParser::line(size_t lineNo, std::string_view line, std::string& error
   } else if (w[0] == "at" || w[0] == "wait" || w[0] == "delay") {
     int32_t n = 0;
     if (w.size() != 2 || !number(w[1], n) || n < 0) {
+      ZX_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
       what = "'" + std::string(w[0]) + "' takes a step number from 0 up";
+      ZX_GCC12_RESTRICT_FALSE_POSITIVE_END
     } else {
       positioned_ = true;
       position_ = {frame_, static_cast<uint32_t>(n),

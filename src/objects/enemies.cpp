@@ -90,9 +90,9 @@ namespace {
 // Notes the drawing and, at the helicopter's level, the point of its collision test, for the
 // hit-box view.
 void noteEnemy(Sortie& so, const EnemyBox& b, int16_t s) {
-  platform::HitBoxes& marks = so.hitBoxes;
+  HitMarks& marks = so.hitBoxes;
   marks.enemyDrawn = true;
-  if (s == so.helicopter.scale - 4 && marks.collisions < platform::HitBoxes::kMaxEnemies)
+  if (s == so.helicopter.scale - 4 && marks.collisions < HitMarks::kMaxEnemies)
     marks.collision[static_cast<size_t>(marks.collisions++)] = {b.cx, b.yB};
 }
 }  // namespace

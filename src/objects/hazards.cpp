@@ -34,9 +34,8 @@ bool visitedAPixel(const SpriteVisit& visit) {
 // Notes a hazard's drawn pixels (their bounding box, edges on the outermost ones) and its test
 // point for the hit-box view.
 void noteHazard(Sortie& so, platform::HitRect drawn, platform::HitPoint test) {
-  platform::HitBoxes& b = so.hitBoxes;
-  if (b.hazards < platform::HitBoxes::kMaxHazards)
-    b.hazard[static_cast<size_t>(b.hazards++)] = {drawn, test};
+  HitMarks& b = so.hitBoxes;
+  if (b.hazards < HitMarks::kMaxHazards) b.hazard[static_cast<size_t>(b.hazards++)] = {drawn, test};
 }
 
 }  // namespace

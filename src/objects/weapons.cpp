@@ -100,8 +100,8 @@ void AdvanceRockets(Sortie& so) {
       const int32_t pos = static_cast<int32_t>(so.helicopter.gunOrigin) - wrapInt16(k + i) -
                           wrapInt16(screenOffset(i)) - rise;
       so.plot(wrapUint16(pos), colour);
-      platform::HitBoxes& marks = so.hitBoxes;
-      if (marks.rocketPoints < platform::HitBoxes::kMaxRocketPoints)
+      HitMarks& marks = so.hitBoxes;
+      if (marks.rocketPoints < HitMarks::kMaxRocketPoints)
         marks.rocket[static_cast<size_t>(marks.rocketPoints++)] = {wrapUint16(pos % 320),
                                                                    wrapUint16(pos / 320)};
       const WeaponHit hit = WeaponHitAt(so, pos, false);

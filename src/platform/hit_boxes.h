@@ -1,10 +1,11 @@
-// What the game tested in the frame just presented, in screen columns and rows: the boxes and
-// points of its hit tests, for a view that draws them over the picture. The game's tests are
-// strict, so a box's own edges (left, top, right, bottom) never count as inside it. Written by the
-// game loop as it presents a frame; nothing of the game reads it.
+// Shapes drawn over the frame just presented, in screen columns and rows, for a host's view of
+// what a frame's tests used (the hit-box view). The platform and the hosts know them only as
+// labelled boxes, pluses and dots in a colour; what each one means is the game's (the game loop
+// fills them as it presents a frame, and nothing of the game reads them back).
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace zx::platform {
@@ -23,51 +24,37 @@ struct HitPoint {
   bool operator==(const HitPoint&) const = default;
 };
 
-struct HitBoxes {
-  static constexpr int kMaxEnemies = 2;  // the two tanks
-  static constexpr int kMaxHazards = 8;  // six artillery puffs and a flak burst
-  static constexpr int kMaxRocketPoints = 32;
-  static constexpr int kTargets = 20;
+enum class HitShapeKind : uint8_t {
+  Box,   // the outline of `box`, on its edges
+  Plus,  // a plus at `point`, its arms `arm` pixels long
+  Dot,   // the pixel at `point`
+};
 
-  bool valid = false;  // the screen shows a frame of flight
+struct HitShape {
+  HitShapeKind kind = HitShapeKind::Box;
+  HitRect box;
+  HitPoint point;
+  int32_t arm = 0;
+  uint32_t colour = 0;     // 0x00RRGGBB
+  const char* label = "";  // what the shape shows, in words
+};
 
-  HitRect heli;     // heliLeft, heliTop, heliRight, heliBottom
-  HitPoint muzzle;  // gunOrigin as a column and a row
+// The shapes of one frame, drawn in their order (a later one over an earlier one). Held in place,
+// with room for every shape a frame can have, so that handing them over each frame allocates
+// nothing.
+struct HitShapes {
+  static constexpr size_t kCapacity = 128;
 
-  // The enemy box the gun and the rockets test (enemyOffset read signed, enemyCols, enemyRows):
-  // tested at every shot, whether or not a craft was drawn in this frame.
-  HitRect enemy;
-  bool enemyDrawn = false;      // a craft or tank was drawn this frame
-  bool enemySameLevel = false;  // its depth step is the helicopter's level: a collision counts
-  bool enemyGunLevel = false;   // the gun can hit it at this depth
-  // The points the collision tests used (the centre column and bottom row of each craft drawn at
-  // the helicopter's level).
-  int collisions = 0;
-  std::array<HitPoint, kMaxEnemies> collision{};
+  bool valid = false;  // the screen shows the frame they belong to
+  size_t count = 0;
+  std::array<HitShape, kCapacity> shapes{};
 
-  // The launcher box (launcherLeft ... launcherBottom) the gun and the rockets test, kept from the
-  // last drawing of the ground-to-air missile.
-  bool launcherDrawn = false;  // drawn this frame
-  HitRect launcher;
-
-  struct Target {
-    HitRect box;  // the zone file's rectangle, its rows shifted by the scroll row
-    bool destroyed = false;
-  };
-  std::array<Target, kTargets> targets{};
-
-  struct Hazard {
-    HitRect drawn;  // where its picture was drawn
-    HitPoint test;  // the one point tested against the helicopter's box
-  };
-  int hazards = 0;
-  std::array<Hazard, kMaxHazards> hazard{};
-
-  bool impactTested = false;  // a missile or bomb at its last step
-  HitPoint impact;
-
-  int rocketPoints = 0;
-  std::array<HitPoint, kMaxRocketPoints> rocket{};
+  // Adds a shape; beyond the capacity it is left out.
+  void add(const HitShape& shape) {
+    if (count < kCapacity) shapes[count++] = shape;
+  }
+  const HitShape* begin() const { return shapes.data(); }
+  const HitShape* end() const { return shapes.data() + count; }
 };
 
 }  // namespace zx::platform

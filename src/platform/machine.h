@@ -56,7 +56,7 @@ struct MachineState {
   bool speakerOn = false;
   uint16_t ioResult = 0;
   uint32_t randSeed = 0;
-  HitBoxes hitBoxes;
+  HitShapes hitBoxes;  // the hit-box view of the frame
   FlightProgress flightProgress;
   uint32_t framesPresented = 0;
   int waitDepth = 0;
@@ -143,10 +143,11 @@ class Machine {
   void runExitChain();
 
   // --- frames, pointer, ending ---
-  // What the game tested in the frame it presents next (shown by views of the host only). A wait
-  // for typed input puts another picture on the screen, so it makes them stale.
-  void setHitBoxes(const HitBoxes& boxes) { hitBoxes_ = boxes; }
-  const HitBoxes& hitBoxes() const { return hitBoxes_; }
+  // The hit-box view's shapes of the frame presented next, as the game drew them up (shown by
+  // views of the host only). A wait for typed input puts another picture on the screen, so it
+  // makes them stale.
+  void setHitBoxes(const HitShapes& shapes) { hitBoxes_ = shapes; }
+  const HitShapes& hitBoxes() const { return hitBoxes_; }
   // How far the flight has come, as of the frame presented last; kept after the flight ends, for
   // the summary at the end of the game.
   void setFlightProgress(const FlightProgress& p) { flightProgress_ = p; }
@@ -216,7 +217,7 @@ class Machine {
   std::unique_ptr<std::array<uint8_t, kVideoBytes>> frameHeap_;
   bool frameTaken_ = false;
   std::vector<std::function<void()>> exitChain_;
-  HitBoxes hitBoxes_;
+  HitShapes hitBoxes_;
   FlightProgress flightProgress_;
   uint32_t framesPresented_ = 0;
   int waitDepth_ = 0;

@@ -38,13 +38,15 @@ void say(int fd, const char* text) {
 }  // namespace
 
 int listOutputTemporary(const char* temp, const char* target) {
-  if (std::strlen(temp) >= PATH_MAX || std::strlen(target) >= PATH_MAX) return -1;
+  // Each name with its terminating NUL, which must fit the slot's buffer.
+  const size_t tempBytes = std::strlen(temp) + 1, targetBytes = std::strlen(target) + 1;
+  if (tempBytes > PATH_MAX || targetBytes > PATH_MAX) return -1;
   Slot* table = slots();
   for (int i = 0; i < kSlots; ++i) {
     int expected = Slot::Free;
     if (!table[i].state.compare_exchange_strong(expected, Slot::Filling)) continue;
-    std::strcpy(table[i].temp, temp);
-    std::strcpy(table[i].target, target);
+    std::memcpy(table[i].temp, temp, tempBytes);
+    std::memcpy(table[i].target, target, targetBytes);
     table[i].state.store(Slot::Listed);
     return i;
   }

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <initializer_list>
 
 #include "platform/output_rescue.h"
 
@@ -111,13 +112,16 @@ extern "C" void onFatalSignal(int sig, siginfo_t* info, void*) {
   if (!fault) raise(sig);
 }
 
-// A stack of its own for the last resort, so that a stack overflow is handled too.
+// A stack of its own for the last resort, so that a stack overflow is handled too. The web
+// page's process has no such stacks (Emscripten has no sigaltstack), and no signals come to it.
 void useSignalStack() {
+#ifndef __EMSCRIPTEN__
   static char stack[64 * 1024];
   stack_t ss{};
   ss.ss_sp = stack;
   ss.ss_size = sizeof stack;
   sigaltstack(&ss, nullptr);
+#endif
 }
 }  // namespace
 

@@ -38,8 +38,10 @@ std::vector<host::RunFile> outputsOf(const CommandLine& cl) {
     outputs.push_back({cl.window.timingLogPath, "the timing log (ZEPHRAXON_TIMING_LOG)"});
   return outputs;
 }
-}  // namespace
 
+// Finds the data directory and makes the output paths absolute; refuses a run whose outputs
+// would replace what it reads (a data file, the script, the settings file) or one another.
+// -1 to go on, or the exit code to end with (the message said).
 int prepareRun(CommandLine& cl) {
   for (std::string* path : {&cl.scriptPath, &cl.tracePath, &cl.wavPath, &cl.recordPath})
     *path = host::absoluteFromStart(*path);
@@ -60,7 +62,9 @@ int prepareRun(CommandLine& cl) {
   return -1;
 }
 
-int chooseHost(const CommandLine& cl, const WindowOpener& openWindow, RunHost& out) {
+// The headless host with its script, or the window. -1 to go on, or the exit code to end with
+// (the message said).
+int chooseHost(const CommandLine& cl, const RunHosts& hosts, RunHost& out) {
   if (cl.headless) {
     host::Script script;
     if (!cl.scriptPath.empty()) {
@@ -73,9 +77,10 @@ int chooseHost(const CommandLine& cl, const WindowOpener& openWindow, RunHost& o
     auto h = std::make_unique<host::HeadlessHost>(std::move(script), cl.fps());
     out.outputs = &h->outputs;
     out.host = std::move(h);
-  } else if (openWindow) {
+    if (hosts.wrapHeadless) out.host = hosts.wrapHeadless(std::move(out.host));
+  } else if (hosts.openWindow) {
     std::string error;
-    out = openWindow(cl.window, cl.dataDir, error);
+    out = hosts.openWindow(cl.window, cl.dataDir, error);
     if (!out.host) {
       std::fprintf(stderr,
                    "zephraxon: cannot open the window: %s; use --headless to run without one\n",
@@ -90,12 +95,13 @@ int chooseHost(const CommandLine& cl, const WindowOpener& openWindow, RunHost& o
   return -1;
 }
 
-int runOnHost(const CommandLine& cl, RunHost& run) {
+// Runs the program on the host with the outputs asked for and returns its exit code.
+int runOnHost(const CommandLine& cl, RunHost& run, bool colourOnTerminal) {
   host::RunOutput record("the recording");
   if (!cl.recordPath.empty()) record.open(cl.recordPath);
   platform::MachineOptions mo;
   mo.consoleMirror = stdout;
-  mo.ansiColours = isatty(fileno(stdout)) != 0;
+  mo.ansiColours = colourOnTerminal && isatty(fileno(stdout)) != 0;
   std::unique_ptr<host::Recorder> recorder;
   if (record.isOpen())
     recorder = std::make_unique<host::Recorder>(
@@ -161,6 +167,15 @@ int runOnHost(const CommandLine& cl, RunHost& run) {
   if (code == 0 && cl.headless && (!traceOk || !recordOk || run.outputs->anyFailed()))
     code = platform::kExitOutputFailed;
   return code;
+}
+
+}  // namespace
+
+int runFromCommandLine(CommandLine& cl, const RunHosts& hosts) {
+  if (const int code = prepareRun(cl); code >= 0) return code;
+  RunHost run;
+  if (const int code = chooseHost(cl, hosts, run); code >= 0) return code;
+  return runOnHost(cl, run, hosts.colourOnTerminal);
 }
 
 }  // namespace zx

@@ -1,6 +1,6 @@
-// A run of the program from its command line, in the order main composes it: the data directory
-// and the outputs checked, a host chosen, then the program run on a machine on that host with
-// the outputs asked for.
+// A run of the program from its command line, the same for every program that composes it (the
+// command line's main and the web page's): the data directory and the outputs checked, a host
+// chosen, then the program run on a machine on that host with the outputs asked for.
 #pragma once
 
 #include <functional>
@@ -26,18 +26,29 @@ struct RunHost {
 using WindowOpener = std::function<RunHost(const host::WindowOptions&, const std::string& dataDir,
                                            std::string& error)>;
 
-// Finds the data directory and makes the output paths absolute; refuses a run whose outputs
-// would replace what it reads (a data file, the script, the settings file) or one another.
-// -1 to go on, or the exit code to end with (the message said).
-int prepareRun(CommandLine& cl);
+// Makes the headless host of a scripted run into the host the run goes on (the page's hands
+// control to the browser now and then), which keeps the headless one inside.
+using HeadlessWrapper =
+    std::function<std::unique_ptr<platform::Host>(std::unique_ptr<platform::Host> headless)>;
 
-// The headless host with its script, or the window through `openWindow` (empty in a program
-// built without a window). -1 to go on, or the exit code to end with (the message said).
-int chooseHost(const CommandLine& cl, const WindowOpener& openWindow, RunHost& out);
+// What a program gives the run besides its command line.
+struct RunHosts {
+  WindowOpener openWindow;       // the window (the page's canvas in the web build); empty: none
+  HeadlessWrapper wrapHeadless;  // empty: the headless host as it is
+  // The console mirror in colour when standard output is a terminal. The page's standard output
+  // says it is one, but the page shows the console's text as it is.
+  bool colourOnTerminal = true;
+};
 
-// Runs the program on the host, writing the recording, the trace, the WAV and the screenshots
-// asked for, and returns its exit code (a headless run that could not write all of them ends
-// with kExitOutputFailed).
-int runOnHost(const CommandLine& cl, RunHost& run);
+// The whole run after the command line, and its exit code:
+// - the data directory found and the output paths made absolute; a run whose outputs would
+//   replace what it reads (a data file, the script, the settings file) or one another is refused
+//   (2);
+// - the host: headless with its script (2 for an unreadable script), else the window (1 when it
+//   can't be opened or the program has none);
+// - the program on a machine on that host, writing the recording, the trace, the WAV and the
+//   screenshots asked for; a headless run that could not write all of them ends with
+//   kExitOutputFailed.
+int runFromCommandLine(CommandLine& cl, const RunHosts& hosts);
 
 }  // namespace zx

@@ -2,12 +2,15 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
 #include "host/output_paths.h"
+#include "platform/gcc_restrict.h"
 #include "platform/output_file.h"
 #include "platform/text_lines.h"
 
@@ -20,9 +23,21 @@ bool wholeNumber(std::string_view v, long lo, long hi, long& n) {
 }
 
 bool realNumber(std::string_view v, double& x) {
+#if defined(__cpp_lib_to_chars)
   auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), x);
   // "nan" and "inf" are numbers to from_chars, not to a setting.
   return !v.empty() && ec == std::errc{} && p == v.data() + v.size() && std::isfinite(x);
+#else
+  // A C++ library without floating-point from_chars (the web build's): strtod in the "C" locale
+  // the program keeps, held to from_chars's form (no leading space or '+', no hexadecimal).
+  if (v.empty() || !(v[0] == '-' || v[0] == '.' || (v[0] >= '0' && v[0] <= '9'))) return false;
+  if (v.find_first_of("xX") != std::string_view::npos) return false;
+  const std::string text(v);
+  char* end = nullptr;
+  errno = 0;
+  x = std::strtod(text.c_str(), &end);
+  return errno == 0 && end == text.c_str() + text.size() && std::isfinite(x);
+#endif
 }
 
 bool yesNo(std::string_view v, bool& b) {
@@ -39,8 +54,16 @@ bool yesNo(std::string_view v, bool& b) {
 
 std::string real(double x) {
   char buf[32];
+#if defined(__cpp_lib_to_chars)
   auto [p, ec] = std::to_chars(buf, buf + sizeof buf, x);
   return ec == std::errc{} ? std::string(buf, p) : std::string("0");
+#else
+  // Without floating-point to_chars (the web build, which saves no settings): 17 digits, which
+  // read back as the same number.
+  const int n = std::snprintf(buf, sizeof buf, "%.17g", x);
+  return n > 0 && n < static_cast<int>(sizeof buf) ? std::string(buf, static_cast<size_t>(n))
+                                                   : std::string("0");
+#endif
 }
 }  // namespace
 
@@ -188,8 +211,10 @@ std::string formatSettings(const Settings& s) {
   t += std::string("filter-screenshots = ") + (s.filterScreenshots ? "yes" : "no") + "\n";
   t += "# Key bindings, `bind = HOSTKEY PCKEY` (SDL's key names, then the script's names), over\n";
   t += "# the defaults:";
+  ZX_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
   for (const host::KeyBinding& b : host::defaultKeyBindings())
     t += " " + host::formatKeyBinding(b) + ",";
+  ZX_GCC12_RESTRICT_FALSE_POSITIVE_END
   t.back() = '.';
   t += "\n";
   for (const host::KeyBinding& b : s.bindings) t += "bind = " + host::formatKeyBinding(b) + "\n";

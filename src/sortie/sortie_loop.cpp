@@ -216,7 +216,7 @@ void runBlastSequence(Sortie& so) {
 // The boxes and points the frame's tests used, completed with the helicopter, its gun muzzle, the
 // enemy and launcher boxes the weapons test and the ground targets at the scroll row of the frame.
 void publishHitBoxes(Sortie& so) {
-  platform::HitBoxes& b = so.hitBoxes;
+  HitMarks& b = so.hitBoxes;
   b.valid = true;
   b.heli = {so.helicopter.left, so.helicopter.top, so.helicopter.right, so.helicopter.bottom};
   b.muzzle = {so.helicopter.gunOrigin % 320, so.helicopter.gunOrigin / 320};
@@ -235,7 +235,7 @@ void publishHitBoxes(Sortie& so) {
          static_cast<int32_t>(t.bottom) - so.scrollRow},
         so.targets.destroyed[static_cast<size_t>(k)] != 0};
   }
-  so.game.machine.setHitBoxes(b);
+  so.game.machine.setHitBoxes(hitShapes(b));
 }
 
 void present(Sortie& so) {

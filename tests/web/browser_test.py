@@ -198,6 +198,21 @@ def output_failures(checks, url, build):
                 checks.check("%s to a directory: exit code %d as native, said on the console" % (
                     option, r.returncode), r.returncode != 0 and web_code == r.returncode and
                     len(warned) == 1, "page: %s, console %s" % (web_code, browser.console))
+            # An output onto one of the game's data files is refused before the run, by the same
+            # steps as on the command line.
+            r = subprocess.run([os.path.join(build, "src", "zephraxon"), "--headless", "--data",
+                                os.path.join(build, "data"), "--script", script, "--trace",
+                                os.path.join(build, "data", "tt8.vcx")],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+            del browser.console[:]
+            web_code = browser.eval("zephraxon.runScript(%s, %s)" % (
+                json.dumps("on-wait close\n"), json.dumps(["--trace", "/data/tt8.vcx"])),
+                await_promise=True)
+            warned = [t for level, t in browser.console
+                      if "refusing to write /data/tt8.vcx" in t]
+            checks.check("--trace onto a data file: refused with exit code %d as native" %
+                         r.returncode, r.returncode == 2 and web_code == r.returncode and
+                         len(warned) == 1, "page: %s, console %s" % (web_code, browser.console))
     finally:
         browser.close()
 
@@ -344,14 +359,28 @@ def interactive_run(checks, url, shots_dir):
                      "mouseY %d -> %d)" % (before["mouseX"], after["mouseX"], before["mouseY"],
                                            after["mouseY"]),
                      after["mouseX"] > before["mouseX"] and after["mouseY"] < before["mouseY"])
-        # Both buttons fire the gun, which sounds.
-        browser.mouse("mousePressed", x, y, "left", 1, 1)
-        browser.mouse("mousePressed", x, y, "right", 3, 1)
-        time.sleep(0.4)
-        browser.mouse("mouseReleased", x, y, "right", 1, 1)
-        browser.mouse("mouseReleased", x, y, "left", 0, 1)
-        time.sleep(0.3)
-        fired = [line["gunFiring"] for line in trace_lines(browser)[len(before_lines):]]
+        # Both buttons fire the gun, which sounds. The barrage may have taken the helicopter
+        # meanwhile: then the game's menu comes up by itself, and Play on flies again.
+        for _ in range(3):
+            burst_from = len(trace_lines(browser))
+            browser.mouse("mousePressed", x, y, "left", 1, 1)
+            browser.mouse("mousePressed", x, y, "right", 3, 1)
+            time.sleep(0.4)
+            browser.mouse("mouseReleased", x, y, "right", 1, 1)
+            browser.mouse("mouseReleased", x, y, "left", 0, 1)
+            time.sleep(0.3)
+            burst = trace_lines(browser)[burst_from:]
+            fired = [line["gunFiring"] for line in burst]
+            if any(fired) or not any(line["heliLost"] for line in burst):
+                break
+            browser.wait_for("!zephraxon.captureWanted()", timeout=20)
+            time.sleep(0.3)
+            browser.tap("KeyP")
+            browser.wait_for("zephraxon.captureWanted()", timeout=10)
+            time.sleep(0.3)
+            browser.click(cx, cy)
+            browser.wait_for("zephraxon.locked()", timeout=10)
+            time.sleep(0.3)
         checks.check("interactive: both buttons fire the gun", any(fired))
         open_menu_with_esc(checks, browser, "interactive")
         browser.screenshot(os.path.join(shots_dir, "interactive-menu.png"))

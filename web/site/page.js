@@ -790,7 +790,7 @@
       output.length = 0;
       return new Promise((resolve) => {
         resolveRun = resolve;
-        start(['--script', '/run/test.script'].concat(args || []));
+        start(['--headless', '--script', '/run/test.script'].concat(args || []));
       });
     },
     // The interactive game, started by the test runner.

@@ -29,21 +29,22 @@ std::unique_ptr<WebHostBase> makeWebHost(const WebOptions& options);
 
 // A host that hands control to the browser now and then while another host (the headless one,
 // on its virtual clock) runs a script: at most `intervalMs` of the browser's time pass between
-// two yields, so the page stays alive while the run goes as fast as it can.
+// two yields, so the page stays alive while the run goes as fast as it can. It owns the inner
+// host.
 class YieldingHost final : public platform::Host {
  public:
-  YieldingHost(platform::Host& inner, double intervalMs);
+  YieldingHost(std::unique_ptr<platform::Host> inner, double intervalMs);
 
-  uint64_t nowTicks() override { return inner_.nowTicks(); }
-  void sleepUntil(uint64_t tick) override { inner_.sleepUntil(tick); }
-  uint32_t timeOfDay() override { return inner_.timeOfDay(); }
+  uint64_t nowTicks() override { return inner_->nowTicks(); }
+  void sleepUntil(uint64_t tick) override { inner_->sleepUntil(tick); }
+  uint32_t timeOfDay() override { return inner_->timeOfDay(); }
   void pump(platform::Machine& m, platform::PumpKind kind) override;
-  void inputWaitBegins(platform::Machine& m) override { inner_.inputWaitBegins(m); }
-  void setPointerCaptured(bool captured) override { inner_.setPointerCaptured(captured); }
-  void programEnds(platform::Machine& m, int code) override { inner_.programEnds(m, code); }
+  void inputWaitBegins(platform::Machine& m) override { inner_->inputWaitBegins(m); }
+  void setPointerCaptured(bool captured) override { inner_->setPointerCaptured(captured); }
+  void programEnds(platform::Machine& m, int code) override { inner_->programEnds(m, code); }
 
  private:
-  platform::Host& inner_;
+  std::unique_ptr<platform::Host> inner_;
   double intervalMs_;
   double lastYieldMs_;
 };

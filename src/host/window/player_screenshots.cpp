@@ -7,6 +7,7 @@
 #include "host/host_outputs.h"
 #include "host/output_paths.h"
 #include "host/window/area_scaler.h"
+#include "platform/gcc_restrict.h"
 #include "platform/machine.h"
 #include "platform/png_io.h"
 
@@ -51,7 +52,9 @@ bool savePlayerScreenshot(const platform::Machine& m, const fs::path& folder,
   }
   fs::path plain, shaped;
   for (int n = 1;; ++n) {
+    ZX_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
     const std::string name = "zephraxon-" + stem + (n > 1 ? "-" + std::to_string(n) : "");
+    ZX_GCC12_RESTRICT_FALSE_POSITIVE_END
     plain = folder / (name + ".png");
     shaped = folder / (name + "-4x3.png");
     if (!fs::exists(plain, ec) && !fs::exists(shaped, ec)) break;

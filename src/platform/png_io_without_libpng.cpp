@@ -1,7 +1,7 @@
 // platform/png_io.h in the web build, which has no libpng: the stored writers; reading PNG files
 // (only the picture tools need it) is not part of that build.
-#include "host/web/png_io_stored.h"
 #include "platform/png_io.h"
+#include "platform/png_io_stored.h"
 
 namespace zx::platform {
 

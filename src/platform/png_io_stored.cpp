@@ -1,4 +1,4 @@
-#include "host/web/png_io_stored.h"
+#include "platform/png_io_stored.h"
 
 #include <string>
 #include <vector>
