@@ -495,11 +495,7 @@ def pause_run(checks, url):
     and a click plays on. With pause-when-inactive=no the game runs on behind."""
     browser = cdp.Browser(url + "?test")
     try:
-        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
-        browser.eval("zephraxon.play(['--trace', '/out/play.jsonl'])")
-        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
-        browser.tap("Space")
-        browser.wait_for("zephraxon.captureWanted()", timeout=20)
+        browser.start_flight(["--trace", "/out/play.jsonl"])
         time.sleep(1.0)
         tab = browser.open_tab()
         hidden = browser.wait_for("document.hidden && zephraxon.paused()", timeout=10)
@@ -530,11 +526,7 @@ def pause_run(checks, url):
         browser.close()
     browser = cdp.Browser(url + "?test&pause-when-inactive=no")
     try:
-        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
-        browser.eval("zephraxon.play(['--trace', '/out/play.jsonl'])")
-        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
-        browser.tap("Space")
-        browser.wait_for("zephraxon.captureWanted()", timeout=20)
+        browser.start_flight(["--trace", "/out/play.jsonl"])
         tab = browser.open_tab()
         browser.wait_for("document.hidden", timeout=10)
         lines = len(trace_lines(browser))
@@ -543,6 +535,48 @@ def pause_run(checks, url):
         browser.close_tab(tab)
         checks.check("pause: with pause-when-inactive=no a hidden page runs on (%d frames in 3 s)"
                      % ran, ran > 0 and not browser.eval("zephraxon.paused()"))
+    finally:
+        browser.close()
+
+
+def quick_save_run(checks, url):
+    """F2 keeps the quick save in the browser's storage, so that a later visit loads it with F4
+    (the flight goes back to the frame it was saved at); a damaged copy is refused with one line
+    and the flight goes on."""
+    browser = cdp.Browser(url + "?test")
+    try:
+        browser.start_flight(["--trace", "/out/play.jsonl"])
+        time.sleep(0.3)
+        saved_at = trace_lines(browser)[-1]["frame"]
+        browser.tap("F2")
+        kept = browser.wait_for("localStorage.getItem('zephraxon.quick-save') !== null", timeout=10)
+        checks.check("quick save: F2 keeps the save in the browser's storage", kept)
+        browser.navigate(url + "?test")
+        browser.start_flight(["--trace", "/out/play.jsonl"])
+        time.sleep(1.5)
+        before = trace_lines(browser)[-1]["frame"]
+        said_from = len(browser.console)
+        browser.tap("F4")
+        time.sleep(1.0)
+        said = [t for _, t in browser.console[said_from:] if "saved flight" in t]
+        frames = [line["frame"] for line in trace_lines(browser)]
+        back = [f for f in frames if f < before and f >= saved_at]
+        checks.check("quick save: a later visit loads it with F4 (saved at frame %d, frame %d "
+                     "before F4, back at %s; said %s)" % (saved_at, before, back[:1], said),
+                     not said and len(back) > 0)
+        browser.eval("localStorage.setItem('zephraxon.quick-save', btoa('not a save\\n'))")
+        browser.navigate(url + "?test")
+        browser.start_flight(["--trace", "/out/play.jsonl"])
+        time.sleep(0.3)
+        said_from = len(browser.console)
+        browser.tap("F4")
+        time.sleep(1.0)
+        going = len(trace_lines(browser))
+        time.sleep(0.5)
+        said = [t for _, t in browser.console[said_from:] if "saved flight" in t]
+        checks.check("quick save: a damaged copy is refused with one line (%s) and the flight goes "
+                     "on" % said, len(said) == 1 and "is not loaded" in said[0] and
+                     len(trace_lines(browser)) > going)
     finally:
         browser.close()
 
@@ -752,6 +786,7 @@ def main():
         ("the interactive run", lambda: interactive_run(checks, url, shots_dir)),
         ("the clicks", lambda: click_cases.run(checks, url)),
         ("the pause", lambda: pause_run(checks, url)),
+        ("the quick save", lambda: quick_save_run(checks, url)),
         ("the failures", lambda: failures(checks, site)),
         ("offline", lambda: offline_and_update(checks, site, shots_dir)),
     ]

@@ -160,7 +160,8 @@ class Browser:
         "KeyQ": ("q", 81, "q"), "KeyP": ("p", 80, "p"), "KeyH": ("h", 72, "h"),
         "KeyS": ("s", 83, "s"), "KeyD": ("d", 68, "d"), "KeyF": ("f", 70, "f"), "Numpad1": ("1", 97, "1"),
         "ArrowUp": ("ArrowUp", 38, ""), "ArrowLeft": ("ArrowLeft", 37, ""),
-        "F1": ("F1", 112, ""), "F3": ("F3", 114, ""), "F5": ("F5", 116, ""), "Tab": ("Tab", 9, ""),
+        "F1": ("F1", 112, ""), "F2": ("F2", 113, ""), "F3": ("F3", 114, ""), "F4": ("F4", 115, ""),
+        "F5": ("F5", 116, ""), "Tab": ("Tab", 9, ""),
         "AltLeft": ("Alt", 18, ""), "ShiftLeft": ("Shift", 16, ""),
     }
     MODIFIERS = {"AltLeft": 1, "ControlLeft": 2, "ShiftLeft": 8}
@@ -203,6 +204,15 @@ class Browser:
     def mouse(self, kind, x, y, button="none", buttons=0, click_count=0):
         self.send("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
                   buttons=buttons, clickCount=click_count)
+
+    # --- the page's game ---
+    def start_flight(self, args=()):
+        """Loads the game with `args`, passes the title with Space and waits for the flight."""
+        self.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
+        self.eval("zephraxon.play(%s)" % json.dumps(list(args)))
+        self.wait_for("zephraxon.waiting() === 1", timeout=60)
+        self.tap("Space")
+        self.wait_for("zephraxon.captureWanted()", timeout=20)
 
     def close(self):
         try:

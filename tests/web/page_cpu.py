@@ -85,11 +85,7 @@ def main():
     url = "http://127.0.0.1:%d/index.html?test" % server.server_address[1]
     browser = cdp.Browser(url)
     try:
-        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
-        browser.eval("zephraxon.play([])")
-        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
-        browser.tap("Space")
-        browser.wait_for("zephraxon.captureWanted()", timeout=20)
+        browser.start_flight()
         time.sleep(1.0)
         flying = {"waits": browser.eval("zephraxon.waiting()")}
 

@@ -557,6 +557,61 @@
     setHint('Press a key or click to play again');
   }
 
+  // The quick save (F2) is a file of the program's in-memory file system, where the window keeps
+  // its file ($XDG_STATE_HOME/zephraxon/quick-save, from the page's HOME). The page keeps a copy
+  // of it in the browser's storage, so that a later visit loads it (F4); the program checks it
+  // on loading as it checks the window's file (a damaged copy is refused with one line).
+  const SAVE_PATH = '/home/web_user/.local/state/zephraxon/quick-save';
+  const SAVE_KEY = 'zephraxon.quick-save';
+  let keptSaveStamp = '';
+  function saveStamp() {
+    try {
+      const st = Module.FS.stat(SAVE_PATH);
+      return st.ino + ':' + Number(st.mtime) + ':' + st.size;
+    } catch (e) {
+      return '';
+    }
+  }
+  function restoreKeptSave() {
+    if (saveStamp() !== '') return;  // this visit's own save, newer than the kept one
+    let kept = null;
+    try { kept = localStorage.getItem(SAVE_KEY); } catch (e) { return; }
+    if (!kept) return;
+    try {
+      const text = atob(kept);
+      const bytes = new Uint8Array(text.length);
+      for (let n = 0; n < text.length; ++n) bytes[n] = text.charCodeAt(n);
+      Module.FS.mkdirTree(SAVE_PATH.slice(0, SAVE_PATH.lastIndexOf('/')));
+      Module.FS.writeFile(SAVE_PATH, bytes);
+      keptSaveStamp = saveStamp();
+    } catch (e) {
+      console.warn('The kept quick save could not be restored: ' + e.message);
+    }
+  }
+  function keepSave() {
+    const stamp = saveStamp();
+    if (stamp === '' || stamp === keptSaveStamp) return;
+    try {
+      const bytes = Module.FS.readFile(SAVE_PATH);
+      let text = '';
+      for (let n = 0; n < bytes.length; n += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(n, n + 0x8000));
+      localStorage.setItem(SAVE_KEY, btoa(text));
+      keptSaveStamp = stamp;
+    } catch (e) {
+      console.warn('The quick save could not be kept in the browser: ' + e.message);
+    }
+  }
+  // The program writes the save in the frame after F2 went down: look when the key comes up,
+  // and once more a moment later, and when the page is left.
+  window.addEventListener('keyup', (e) => {
+    if (e.code !== 'F2' || !running) return;
+    setTimeout(keepSave, 250);
+    setTimeout(keepSave, 1500);
+  }, true);
+  window.addEventListener('pagehide', () => { if (ready) keepSave(); });
+  document.addEventListener('visibilitychange', () => { if (ready && document.hidden) keepSave(); });
+
   let lastArgs = [];
   let everStarted = false;
   function start(args) {
@@ -571,6 +626,7 @@
     startScreen.hidden = true;
     if (touch) touch.started();
     layout();
+    if (!args.includes('--headless')) restoreKeptSave();
     Module.callMain(args);
   }
 
