@@ -129,6 +129,20 @@ TEST(HostInput, OnlyTheWindowKeepsItsCommandKeys) {
   }
 }
 
+// F3 switches the progress view in the window and the page alike; neither its press, its repeat
+// nor its release reaches the game.
+TEST(HostInput, F3SwitchesTheProgressViewInEveryHost) {
+  const int f3 = findHostKey("F3");
+  for (const InputOptions& options : {windowOptions(), pageOptions()}) {
+    Rig rig;
+    HostInput in(options);
+    EXPECT_EQ(in.key(rig.machine, f3, true, {}, false), HostAction::ToggleProgress);
+    EXPECT_EQ(in.key(rig.machine, f3, true, {}, true), HostAction::None);
+    EXPECT_EQ(in.key(rig.machine, f3, false, {}, false), HostAction::None);
+    EXPECT_TRUE(rig.keys.empty());
+  }
+}
+
 // Pointer motion counts only while the host holds the pointer; a drag (a finger on the picture)
 // whenever the program flies. Both go through the one sensitivity rule.
 TEST(HostInput, PointerMotionNeedsThePointerADragOnlyTheFlight) {

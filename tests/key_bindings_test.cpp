@@ -51,6 +51,7 @@ TEST(KeyBindingLines, ReadTheHostKeyThenThePcKey) {
       {"J Keypad1", "'Keypad1' is not a PC key", 0, nullptr},
       {"F12 KP5", "F12 is kept by the window", 0, nullptr},
       {"f9 KP5", "f9 is kept by the window", 0, nullptr},
+      {"F3 KP5", "F3 is kept by the window", 0, nullptr},
       // Names from the file are quoted as a 40-character printable excerpt.
       {"\x1b[2J\x1b]0;pwned\x07 KP1", "'\\x1B[2J\\x1B]0;pwned\\x07' is not a host key", 0, nullptr},
       {"J KP\x1b[31m", "'KP\\x1B[31m' is not a PC key", 0, nullptr},

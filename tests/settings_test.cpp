@@ -34,9 +34,11 @@ TEST(SettingsTest, ReadsEverySettingWithCommentsAndSpaces) {
   Capture err;
   parseSettings(
       "# a comment\n\n  scale = 5\naspect=square\ninteger-scaling = yes  # trailing\r\n"
-      "fullscreen = on\nfps = 60\nmouse-sensitivity = 1.5\nvolume = 0.5\naudio-buffer = 512\n",
+      "fullscreen = on\nfps = 60\nmouse-sensitivity = 1.5\nvolume = 0.5\naudio-buffer = 512\n"
+      "progress = on\n",
       s, err.file);
   EXPECT_EQ(err.text(), "");
+  EXPECT_TRUE(s.progress);
   EXPECT_EQ(s.scale, 5);
   EXPECT_FALSE(s.aspect43);
   EXPECT_TRUE(s.integerScaling);
@@ -162,9 +164,10 @@ TEST_F(ConfigHome, TheFileIsFoundThroughXdgConfigHome) {
 }
 
 TEST_F(ConfigHome, TheCommandLineOverridesTheFile) {
-  writeSettings("scale = 5\nfps = 50\nvolume = 0.75\nfullscreen = yes\n");
+  writeSettings("scale = 5\nfps = 50\nvolume = 0.75\nfullscreen = yes\nprogress = on\n");
   CommandLine cl;
-  ASSERT_EQ(configure({"--scale", "2", "--fps", "20"}, cl), -1);
+  ASSERT_EQ(configure({"--scale", "2", "--fps", "20", "--no-progress"}, cl), -1);
+  EXPECT_FALSE(cl.window.progress);
   EXPECT_EQ(cl.window.scale, 2);
   EXPECT_EQ(cl.fps(), 20u);
   EXPECT_EQ(cl.window.fps, 20u);
@@ -212,7 +215,9 @@ TEST_F(ConfigHome, SaveSettingsWritesTheEffectiveSettingsAtomically) {
 TEST_F(ConfigHome, BindingsAndTheFilterAreSavedAndReadBack) {
   writeSettings("bind = J KP5\nbind = Keypad 0 Space\n");
   CommandLine cl;
-  ASSERT_EQ(configure({"--filter", "scanlines", "--filter-strength", "60", "--save-settings"}, cl),
+  ASSERT_EQ(configure({"--filter", "scanlines", "--filter-strength", "60", "--progress",
+                       "--save-settings"},
+                      cl),
             0);
   Settings saved;
   Capture problems;
@@ -220,6 +225,8 @@ TEST_F(ConfigHome, BindingsAndTheFilterAreSavedAndReadBack) {
   EXPECT_EQ(problems.text(), "");
   EXPECT_EQ(saved.filter, host::ScreenFilter::Scanlines);
   EXPECT_EQ(saved.filterStrength, 60);
+  EXPECT_TRUE(saved.progress);
+  EXPECT_NE(test::readFile(file()).find("\nprogress = on\n"), std::string::npos);
   EXPECT_FALSE(saved.scaleChosen) << "no scale given: the default's quiet fit stays";
   EXPECT_NE(test::readFile(file()).find("# scale = 3\n"), std::string::npos);
   ASSERT_EQ(saved.bindings.size(), 2u);

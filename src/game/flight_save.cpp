@@ -147,6 +147,7 @@ void walk(Io& io, FlightState& s) {
   io.raw(m.ioResult);
   io.raw(m.randSeed);
   io.raw(m.hitBoxes);
+  io.raw(m.flightProgress);
   io.raw(m.framesPresented);
   io.raw(m.waitDepth);
   io.raw(m.waitsBegun);
@@ -189,6 +190,7 @@ void walk(Io& io, FlightState& s) {
   io.raw(s.launcher);
   io.raw(s.targets);
   io.raw(s.lostTo);
+  io.raw(s.tally);
   io.raw(s.artilleryLive);
   io.raw(s.flakStep);
   io.raw(s.blastSequence);

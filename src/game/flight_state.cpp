@@ -51,6 +51,7 @@ void saveFlight(Sortie& so, FlightState& into) {
   into.launcher = so.launcher;
   into.targets = so.targets;
   into.lostTo = so.lostTo;
+  into.tally = so.tally;
   into.artilleryLive = so.artilleryLive;
   into.flakStep = so.flakStep;
   into.blastSequence = so.blastSequence;
@@ -96,6 +97,7 @@ void restoreFlight(Sortie& so, const FlightState& from) {
   so.launcher = from.launcher;
   so.targets = from.targets;
   so.lostTo = from.lostTo;
+  so.tally = from.tally;
   so.artilleryLive = from.artilleryLive;
   so.flakStep = from.flakStep;
   so.blastSequence = from.blastSequence;

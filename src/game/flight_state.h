@@ -53,6 +53,7 @@ struct FlightState {
   Launcher launcher;
   Targets targets;
   LossCauses lostTo;
+  FlightTally tally;
   uint8_t artilleryLive = 0;
   uint8_t flakStep = 0;
   uint8_t blastSequence = 0;

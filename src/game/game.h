@@ -59,6 +59,10 @@ struct Game {
   // it is marked with.
   std::string quickSavePath;
   std::string programVersion;
+  // Whether the end of the game writes the flight's progress after the read-me, and the frames a
+  // second its time flown counts at.
+  bool progressSummary = false;
+  uint32_t progressFps = 30;
 
   // Called when the flight as kept changes (the trace then drops or takes back its lines).
   std::function<void(FlightChange, uint32_t)> onFlightChange;

@@ -10,6 +10,7 @@
 
 #include "game/file_slot.h"
 #include "game/hit_marks.h"
+#include "platform/flight_progress.h"
 
 namespace zx {
 
@@ -97,6 +98,14 @@ struct LossCauses {
   uint8_t artillery = 0;
 };
 
+// What the flight has come to so far, for the progress view: the helicopters lost by the cause the
+// loss message named (missile, flak, collision, artillery) and the frames flown. Counted by the
+// game loop, never read by the game.
+struct FlightTally {
+  std::array<uint16_t, platform::FlightProgress::kCauses> lost{};
+  uint32_t framesFlown = 0;
+};
+
 struct Sortie {
   explicit Sortie(Game& g) : game(g) {}
   Sortie(const Sortie&) = delete;
@@ -127,6 +136,7 @@ struct Sortie {
   Launcher launcher;
   Targets targets;
   LossCauses lostTo;
+  FlightTally tally;
 
   // The hazards and the blast sequence.
   uint8_t artilleryLive = 0;

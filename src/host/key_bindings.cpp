@@ -7,8 +7,8 @@ namespace zx::host {
 
 namespace {
 // Host keys the window keeps for itself whatever is bound: F2 and F4 (the quick save and load),
-// F9 (the hit-box view) and F12 (the screenshot).
-constexpr std::string_view kKeptKeys[] = {"F2", "F4", "F9", "F12"};
+// F3 (the progress view), F9 (the hit-box view) and F12 (the screenshot).
+constexpr std::string_view kKeptKeys[] = {"F2", "F3", "F4", "F9", "F12"};
 
 std::string_view trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);

@@ -276,6 +276,7 @@ void Machine::saveState(MachineState& into) const {
   into.ioResult = files_.ioResult();
   into.randSeed = randSeed_;
   into.hitBoxes = hitBoxes_;
+  into.flightProgress = flightProgress_;
   into.framesPresented = framesPresented_;
   into.waitDepth = waitDepth_;
   into.waitsBegun = waitsBegun_;
@@ -295,6 +296,7 @@ void Machine::restoreState(const MachineState& from) {
   files_.setIoResult(from.ioResult);
   randSeed_ = from.randSeed;
   hitBoxes_ = from.hitBoxes;
+  flightProgress_ = from.flightProgress;
   framesPresented_ = from.framesPresented;
   waitDepth_ = from.waitDepth;
   waitsBegun_ = from.waitsBegun;

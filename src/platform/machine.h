@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/flight_progress.h"
 #include "platform/graph.h"
 #include "platform/hit_boxes.h"
 #include "platform/host.h"
@@ -56,6 +57,7 @@ struct MachineState {
   uint16_t ioResult = 0;
   uint32_t randSeed = 0;
   HitShapes hitBoxes;  // the hit-box view of the frame
+  FlightProgress flightProgress;
   uint32_t framesPresented = 0;
   int waitDepth = 0;
   int waitsBegun = 0;
@@ -146,6 +148,10 @@ class Machine {
   // makes them stale.
   void setHitBoxes(const HitShapes& shapes) { hitBoxes_ = shapes; }
   const HitShapes& hitBoxes() const { return hitBoxes_; }
+  // How far the flight has come, as of the frame presented last; kept after the flight ends, for
+  // the summary at the end of the game.
+  void setFlightProgress(const FlightProgress& p) { flightProgress_ = p; }
+  const FlightProgress& flightProgress() const { return flightProgress_; }
   void framePresented();
   uint32_t framesPresented() const { return framesPresented_; }
   void setPointerCaptured(bool captured);
@@ -212,6 +218,7 @@ class Machine {
   bool frameTaken_ = false;
   std::vector<std::function<void()>> exitChain_;
   HitShapes hitBoxes_;
+  FlightProgress flightProgress_;
   uint32_t framesPresented_ = 0;
   int waitDepth_ = 0;
   int waitsBegun_ = 0;

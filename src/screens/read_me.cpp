@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/game.h"
+#include "platform/flight_progress.h"
 #include "video/missing_file.h"
 
 namespace zx {
@@ -23,6 +24,8 @@ void ShowReadMe(Game& game) {
     m.writeLine(line);
   } while (!files.endOfText(f));
   files.closeFile(f);
+  if (game.progressSummary && m.flightProgress().valid)
+    m.writeLine(platform::progressSummary(m.flightProgress(), game.progressFps));
 }
 
 }  // namespace zx

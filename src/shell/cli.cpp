@@ -22,7 +22,8 @@ constexpr const char* kHelp =
     "(and X) move, Z fires a missile, F1 shows the keys; at the menu and the pictures every\n"
     "key is itself (S is the sound). settings.conf lines `bind = HOSTKEY PCKEY` bind others.\n"
     "Holding Backspace rewinds the flight (up to 60 s), F2 saves the flight and F4 loads it\n"
-    "again. In the window F9 shows the boxes the game tests, F12 saves a screenshot.\n"
+    "again. In the window F9 shows the boxes the game tests, F3 the flight's progress, F12\n"
+    "saves a screenshot.\n"
     "\n"
     "Options:\n"
     "  --data DIR             run with DIR as the data directory (default: the current\n"
@@ -33,6 +34,9 @@ constexpr const char* kHelp =
     "  --square-pixels        show square pixels instead of the VGA monitor's 4:3 shape\n"
     "  --integer-scaling      scale by whole multiples only\n"
     "  --no-pause-when-inactive  fly on while the window is in the background\n"
+    "  --progress             show the flight's progress beside the picture (F3 switches it)\n"
+    "                         and its summary on the console at the end of the game\n"
+    "  --no-progress          neither (the default)\n"
     "  --mouse-sensitivity X  pointer sensitivity (1.0: one screen pixel per pixel of motion)\n"
     "  --volume X             speaker volume from 0 to 1 (default 0.25)\n"
     "  --audio-buffer N       audio buffer in frames (default 1024)\n"
@@ -110,6 +114,10 @@ int parseCommandLine(const std::vector<std::string>& args, CommandLine& out, std
       out.window.integerScaling = true;
     } else if (a == "--no-pause-when-inactive") {
       out.window.pauseWhenInactive = false;
+    } else if (a == "--progress") {
+      out.window.progress = true;
+    } else if (a == "--no-progress") {
+      out.window.progress = false;
     } else if (a == "--data") {
       if (!value(out.dataDir)) return fail("--data needs a directory");
     } else if (a == "--script") {

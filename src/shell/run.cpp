@@ -128,6 +128,8 @@ int runOnHost(const CommandLine& cl, RunHost& run, bool colourOnTerminal) {
       std::fprintf(stderr, "%s\n", missingFileNote(failed, cl).c_str());
     };
     game.programVersion = ZX_VERSION;
+    game.progressSummary = cl.window.progress;
+    game.progressFps = cl.fps();
     // The window's quick save is a file of the player's state; a headless run keeps it in memory.
     if (!cl.headless) {
       const std::string state =

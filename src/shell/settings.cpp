@@ -87,6 +87,8 @@ std::string setSetting(Settings& s, std::string_view key, std::string_view value
     if (!yesNo(value, s.fullscreen)) return "takes yes or no";
   } else if (key == "pause-when-inactive") {
     if (!yesNo(value, s.pauseWhenInactive)) return "takes yes or no";
+  } else if (key == "progress") {
+    if (!yesNo(value, s.progress)) return "takes on or off";
   } else if (key == "fps") {
     if (!wholeNumber(value, 0, 1000, n)) return "takes a whole number from 0 to 1000";
     s.fps = static_cast<uint32_t>(n);
@@ -191,6 +193,8 @@ std::string formatSettings(const Settings& s) {
   t += std::string("fullscreen = ") + (s.fullscreen ? "yes" : "no") + "\n";
   t += "# Pause the game while the window is in the background or minimised (yes or no).\n";
   t += std::string("pause-when-inactive = ") + (s.pauseWhenInactive ? "yes" : "no") + "\n";
+  t += "# The flight's progress beside the picture, and its summary at the end (on or off).\n";
+  t += std::string("progress = ") + (s.progress ? "on" : "off") + "\n";
   t += "# Frames per second (0: no pacing).\n";
   t += "fps = " + std::to_string(s.fps) + "\n";
   t += "# Pointer sensitivity (1.0: one screen pixel per pixel of motion).\n";

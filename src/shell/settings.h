@@ -16,9 +16,10 @@ namespace zx {
 // present path, which the file does not hold).
 using Settings = host::WindowOptions;
 
-// Sets the setting `key` (scale, aspect, integer-scaling, fullscreen, pause-when-inactive, fps,
-// mouse-sensitivity, volume, audio-buffer, bind, filter, filter-strength, filter-screenshots) from
-// its text; `bind` adds a binding. Returns an empty string, or what is wrong with the value
+// Sets the setting `key` (scale, aspect, integer-scaling, fullscreen, pause-when-inactive,
+// progress, fps, mouse-sensitivity, volume, audio-buffer, bind, filter, filter-strength,
+// filter-screenshots) from its text; `bind` adds a binding. Returns an empty string, or what is
+// wrong with the value
 // ("takes a whole number from 1 to 16"), or "is not a setting" for an unknown key.
 std::string setSetting(Settings& s, std::string_view key, std::string_view value);
 

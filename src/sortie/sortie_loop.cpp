@@ -158,6 +158,32 @@ void artilleryBarrage(Sortie& so) {
   artilleryPuffs(so, {{80, 60}, {60, 70}, {40, 40}}, {0, 0});
 }
 
+// The flight's progress as of this frame, for the host's view and the summary at the end.
+void publishProgress(Sortie& so) {
+  platform::FlightProgress p;
+  p.valid = true;
+  for (int k = 1; k <= kZoneTargetCount; ++k)
+    if (so.targets.destroyed[static_cast<size_t>(k)]) ++p.targetsDestroyed;
+  p.lost = so.tally.lost;
+  p.framesFlown = so.tally.framesFlown;
+  so.game.machine.setFlightProgress(p);
+}
+
+// The loss counted under the cause its message names: the last of missile, flak, collision and
+// artillery that is set.
+void countLoss(Sortie& so) {
+  const LossCauses& c = so.lostTo;
+  int cause = -1;
+  if (c.missile) cause = platform::FlightProgress::Missile;
+  if (c.flak) cause = platform::FlightProgress::Flak;
+  if (c.collision) cause = platform::FlightProgress::Collision;
+  if (c.artillery) cause = platform::FlightProgress::Artillery;
+  if (cause < 0) return;
+  uint16_t& n = so.tally.lost[static_cast<size_t>(cause)];
+  n = wrapUint16(n + 1u);
+  publishProgress(so);  // before the menu, which may end the game
+}
+
 void runBlastSequence(Sortie& so) {
   Game& g = so.game;
   if (g.heliLost) so.blastSequence = 1;
@@ -172,6 +198,7 @@ void runBlastSequence(Sortie& so) {
   if (c > 30) {
     so.blastSequence = 0;
     if (g.heliLost) {
+      countLoss(so);
       ShowLossMessage(so.game, so.lostTo);
       so.helicopter.takeoffZoom = 25;
       so.scrollRow = startRow(so);
@@ -214,6 +241,7 @@ void publishHitBoxes(Sortie& so) {
 void present(Sortie& so) {
   auto& m = so.game.machine;
   publishHitBoxes(so);
+  publishProgress(so);
   std::copy_n(so.frameBuffer, so.terrainReadCount, m.video().bytes.begin());
   m.releaseFrame();
   so.frameBuffer = nullptr;
@@ -278,6 +306,7 @@ bool RunFrame(Sortie& so) {
   Game& g = so.game;
   // 1. The counters that pace the frame, the enemy and the launcher.
   advanceCounters(so);
+  ++so.tally.framesFlown;
   // The hit-box view's record of the frame starts empty.
   so.hitBoxes = {};
   // 2. The terrain window into the frame.

@@ -119,6 +119,8 @@ RunResult runGame(const RunOptions& options) {
     result.exitCode = RunProgram(
         machine,
         [&](Game& game) {
+          game.progressSummary = options.progress;
+          game.progressFps = options.fps;
           game.onFrameEnd = [&result](const Sortie& so) { result.trace.push_back(TraceLine(so)); };
         },
         options.inspect);

@@ -28,6 +28,7 @@ struct RunOptions {
   std::vector<std::string> overlayScreenshots;  // --screenshot-overlay requests
   std::string wavPath;
   std::function<void(const Game&)> inspect;  // sees the globals at the end
+  bool progress = false;                     // the progress setting (its summary at the end)
   // Called while the program waits for the next frame (as the window does), with the number of
   // frames presented: what it changes happens between two frames.
   std::function<void(uint64_t frames)> betweenFrames;

@@ -368,6 +368,21 @@ def interactive_run(checks, url, shots_dir):
             browser.wait_for("zephraxon.locked()", timeout=10)
             time.sleep(0.3)
         checks.check("interactive: both buttons fire the gun", any(fired))
+        # The flight's progress under the picture, from the game's own figures; F3 switches it
+        # and never reaches the game.
+        shown = browser.wait_for("!document.getElementById('flight').hidden", timeout=10)
+        text = browser.eval("document.getElementById('flight').textContent")
+        watch_keys(browser)
+        browser.tap("F3")
+        hidden = browser.wait_for("document.getElementById('flight').hidden", timeout=5)
+        browser.tap("F3")
+        again = browser.wait_for("!document.getElementById('flight').hidden", timeout=5)
+        f3 = kept_keys(browser)
+        checks.check("interactive: the flight's progress shows under the picture (%r), F3 hides "
+                     "it and shows it again, kept from the browser (%s)" % (text, f3),
+                     shown and text.startswith("targets destroyed ") and
+                     " of 20, helicopters lost: " in text and ", time flown " in text
+                     and hidden and again and len(f3) == 2 and all(p for _, p in f3))
         open_menu_with_esc(checks, browser, "interactive")
         browser.screenshot(os.path.join(shots_dir, "interactive-menu.png"))
         # The menu waits: its picture is drawn once, then nothing more until a key.

@@ -534,6 +534,13 @@
   }
 
   // --- the program's start and end ---
+  // The flight's progress under the picture, as the program words it ("" hides it).
+  const flight = document.getElementById('flight');
+  function showFlight(text) {
+    flight.textContent = text;
+    flight.hidden = text === '';
+  }
+
   function programEnded(code) {
     running = false;
     paused = false;
@@ -639,6 +646,7 @@
 
   const page = {
     takeEvents, setKeyCodes, present, setCapture, audioRunning, playSamples, programEnded,
+    showFlight,
     waitForEvents,
     inputWaitBegins: (clicks) => {
       ++stats.waits;

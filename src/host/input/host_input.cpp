@@ -22,6 +22,7 @@ CommandKey commandKeyOf(int hostKey) {
   const std::string_view name = key->name;
   if (name == "Enter" || name == "KPEnter") return CommandKey::Enter;
   if (name == "F2") return CommandKey::F2;
+  if (name == "F3") return CommandKey::F3;
   if (name == "F4") return CommandKey::F4;
   if (name == "F9") return CommandKey::F9;
   if (name == "F10") return CommandKey::F10;
@@ -37,9 +38,12 @@ HostInput::HostInput(InputOptions options)
 HostAction HostInput::key(platform::Machine& m, int hostKey, bool down, KeyModifiers mods,
                           bool repeat) {
   if (hostKey < 0 || hostKey >= kHostKeyCount) return HostAction::None;
-  // F2 and F4 are the quick save and load, in the window and the page alike: never the game's.
-  if (const CommandKey c = commandKeyOf(hostKey); c == CommandKey::F2 || c == CommandKey::F4) {
+  // F2 and F4 are the quick save and load, F3 switches the progress view, in the window and the
+  // page alike: never the game's.
+  if (const CommandKey c = commandKeyOf(hostKey);
+      c == CommandKey::F2 || c == CommandKey::F3 || c == CommandKey::F4) {
     if (!down || repeat) return HostAction::None;
+    if (c == CommandKey::F3) return HostAction::ToggleProgress;
     if (c == CommandKey::F2) {
       m.requestSave();  // at the end of the frame
       return HostAction::QuickSave;

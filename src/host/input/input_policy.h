@@ -11,9 +11,9 @@
 
 namespace zx::host {
 
-// The keys the hosts' own commands use (F2 and F4, the quick save and load, in every host; the
-// rest in the window); every other key is Other.
-enum class CommandKey { Other, Enter, F2, F4, F9, F10, F12 };
+// The keys the hosts' own commands use (F2 and F4, the quick save and load, and F3, the progress
+// view, in every host; the rest in the window); every other key is Other.
+enum class CommandKey { Other, Enter, F2, F3, F4, F9, F10, F12 };
 enum class HostAction {
   None,
   ToggleFullscreen,
@@ -21,7 +21,8 @@ enum class HostAction {
   Screenshot,
   ToggleHitBoxes,
   QuickSave,
-  QuickLoad
+  QuickLoad,
+  ToggleProgress
 };
 enum class MouseButton { Left, Middle, Right, Other };
 

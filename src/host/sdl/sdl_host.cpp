@@ -26,6 +26,7 @@
 #include "host/window/picture_note.h"
 #include "host/window/player_screenshots.h"
 #include "host/window/present_stats.h"
+#include "host/window/progress_view.h"
 #include "host/window/quiet_stderr.h"
 #include "host/window/shown_text.h"
 #include "host/window/timing_log.h"
@@ -75,7 +76,8 @@ class SdlHost final : public SdlHostBase {
         input_({.windowCommands = true,
                 .stick = StickRule::WhilePointerHeld,
                 .mouseSensitivity = options.mouseSensitivity,
-                .bindings = options.bindings}) {
+                .bindings = options.bindings}),
+        progress_(options.progress) {
     timing_.start(options.timingLogPath);
   }
   ~SdlHost() override {
@@ -161,6 +163,7 @@ class SdlHost final : public SdlHostBase {
   SdlAudio audio_;
   HostInput input_;        // keys, pointer, buttons, controllers: the events go there
   bool hitBoxes_ = false;  // F9: the boxes the game tests drawn over the picture
+  bool progress_ = false;  // F3: the flight's progress over the picture's corner
   PresentStats stats_;
   TimingLog timing_;
 
@@ -523,12 +526,16 @@ void SdlHost::present(platform::Machine& m, bool always) {
   }
   const bool boxes = graphics && hitBoxes_ && m.hitBoxes().valid;
   const bool note = titleNoteUntil_ != 0 && !pictureNote_.empty();
-  if (boxes || note || (graphics && m.rewinding())) {
+  const bool progress = graphics && progress_ && m.flightProgress().valid;
+  if (boxes || note || progress || (graphics && m.rewinding())) {
     // Over a copy of the picture only: video memory stays as the game left it.
     withBoxes_.resize(static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h));
     for (size_t n = 0; n < withBoxes_.size(); ++n)
       withBoxes_[n] = picture.indices ? picture.colours[picture.indices[n]] : picture.rgb[n];
     if (boxes) drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
+    if (progress)
+      drawProgress(platform::progressLines(m.flightProgress(), options_.fps), withBoxes_.data(),
+                   picture.w, picture.h);
     if (note) drawNote(pictureNote_, withBoxes_.data(), picture.w, picture.h);
     if (graphics && m.rewinding()) drawRewindMarker(withBoxes_.data(), picture.w, picture.h);
     picture = {picture.w, picture.h, withBoxes_.data(), nullptr, nullptr};
@@ -633,6 +640,10 @@ void SdlHost::handleKey(platform::Machine& m, const SDL_KeyboardEvent& e) {
       break;
     case HostAction::ToggleHitBoxes:
       hitBoxes_ = !hitBoxes_;
+      windowChanged_ = true;
+      break;
+    case HostAction::ToggleProgress:
+      progress_ = !progress_;
       windowChanged_ = true;
       break;
     case HostAction::QuickSave:  // asked of the machine already, done at the end of the frame

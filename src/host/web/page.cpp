@@ -29,6 +29,9 @@ EM_JS(void, zx_page_play_samples, (const int16_t* samples, int count), {
   Module.zxPage.playSamples(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
 });
 EM_JS(void, zx_page_wait_begins, (int clicks), { Module.zxPage.inputWaitBegins(clicks !== 0); });
+EM_JS(void, zx_page_show_progress, (const char* text), {
+  Module.zxPage.showFlight(UTF8ToString(text));
+});
 EM_JS(void, zx_page_program_ended, (int code), { Module.zxPage.programEnded(code); });
 // clang-format on
 
@@ -66,6 +69,9 @@ void playSamples(const int16_t* samples, int count) {
 }
 void inputWaitBegins(bool clicks) {
   zx_page_wait_begins(clicks ? 1 : 0);
+}
+void showProgress(const char* text) {
+  zx_page_show_progress(text);
 }
 void programEnded(int code) {
   zx_page_program_ended(code);

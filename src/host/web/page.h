@@ -48,6 +48,8 @@ void playSamples(const int16_t* samples, int count);
 // The program begins a wait for typed input (the title, the menu, the pictures, the end);
 // `clicks`: a click ends it too (the pictures, the end), else only a key (the menu).
 void inputWaitBegins(bool clicks);
+// The flight's progress as one line, shown under the picture ("" hides it).
+void showProgress(const char* text);
 // The program has ended with `code`.
 void programEnded(int code);
 

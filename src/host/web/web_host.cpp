@@ -12,6 +12,7 @@
 #include "host/rewind_marker.h"
 #include "host/web/page.h"
 #include "host/web/web_host.h"
+#include "platform/flight_progress.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
 #include "platform/screen_render.h"
@@ -120,6 +121,7 @@ class WebHost final : public WebHostBase {
   void handleEvents(platform::Machine& m);
   void handleEvent(platform::Machine& m, const int32_t* e);
   void handleButton(platform::Machine& m, int button, bool down);
+  void showProgress(platform::Machine& m);
 
   WebOptions options_;
   double originMs_;
@@ -134,6 +136,10 @@ class WebHost final : public WebHostBase {
       std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
   std::vector<uint32_t> shown_;  // the picture shown last, as handed to the page
   int shownWidth_ = 0;
+
+  // The flight's progress under the picture (F3 switches it), and the line shown last.
+  bool progress_ = true;
+  std::string shownProgress_;
 
   bool paused_ = false;
   double pauseFromMs_ = 0.0;
@@ -299,6 +305,16 @@ void WebHost::present(platform::Machine& m, bool always) {
     shownWidth_ = w;
   }
   page::present(reinterpret_cast<const uint8_t*>(picture_.data()), w, h);
+  showProgress(m);
+}
+
+void WebHost::showProgress(platform::Machine& m) {
+  const platform::FlightProgress& p = m.flightProgress();
+  const std::string text =
+      progress_ && p.valid ? platform::progressSummary(p, options_.fps) : std::string();
+  if (text == shownProgress_) return;
+  shownProgress_ = text;
+  page::showProgress(text.c_str());
 }
 
 void WebHost::handleEvents(platform::Machine& m) {
@@ -316,7 +332,11 @@ void WebHost::handleEvent(platform::Machine& m, const int32_t* e) {
   switch (static_cast<page::EventKind>(e[0])) {
     case page::EventKind::Key:
       if (e[1] >= 0 && static_cast<size_t>(e[1]) < keys.size())
-        input_.key(m, keys[static_cast<size_t>(e[1])].hostKey, e[2] != 0, {}, e[3] != 0);
+        if (input_.key(m, keys[static_cast<size_t>(e[1])].hostKey, e[2] != 0, {}, e[3] != 0) ==
+            HostAction::ToggleProgress) {
+          progress_ = !progress_;
+          showProgress(m);
+        }
       break;
     case page::EventKind::Motion:
       input_.motion(m, e[1] / 256.0, e[2] / 256.0);

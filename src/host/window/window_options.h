@@ -31,6 +31,9 @@ struct WindowOptions {
   ScreenFilter filter = ScreenFilter::None;
   int filterStrength = kDefaultFilterStrength;  // percent, 0 to 100
   bool filterScreenshots = false;               // F12's 4:3 picture goes through the filter
+  // The flight's progress beside the picture (F3 switches it) and its summary on the console at
+  // the end of the game.
+  bool progress = false;
   // Not settings of the file: --scale or --fullscreen given on the command line (the window
   // opens as they say, not as it was remembered), and the present path (the environment's
   // ZEPHRAXON_PRESENT overrides it).
