@@ -346,19 +346,9 @@ def interactive_run(checks, url, shots_dir):
                                            after["mouseY"]),
                      after["mouseX"] > before["mouseX"] and after["mouseY"] < before["mouseY"])
         # Both buttons fire the gun, which sounds. The barrage may have taken the helicopter
-        # meanwhile: then the game's menu comes up by itself, and Play on flies again.
-        for _ in range(3):
-            burst_from = len(trace_lines(browser))
-            browser.mouse("mousePressed", x, y, "left", 1, 1)
-            browser.mouse("mousePressed", x, y, "right", 3, 1)
-            time.sleep(0.4)
-            browser.mouse("mouseReleased", x, y, "right", 1, 1)
-            browser.mouse("mouseReleased", x, y, "left", 0, 1)
-            time.sleep(0.3)
-            burst = trace_lines(browser)[burst_from:]
-            fired = [line["gunFiring"] for line in burst]
-            if any(fired) or not any(line["heliLost"] for line in burst):
-                break
+        # before or during the burst: then the game's menu comes up by itself (its wait writes no
+        # trace lines), and Play on flies again.
+        def fly_again():
             browser.wait_for("!zephraxon.captureWanted()", timeout=20)
             time.sleep(0.3)
             browser.tap("KeyP")
@@ -367,7 +357,27 @@ def interactive_run(checks, url, shots_dir):
             browser.click(cx, cy)
             browser.wait_for("zephraxon.locked()", timeout=10)
             time.sleep(0.3)
-        checks.check("interactive: both buttons fire the gun", any(fired))
+
+        fired, tries = [], []
+        for _ in range(3):
+            lines = trace_lines(browser)
+            if not browser.eval("zephraxon.captureWanted()") or lines[-1]["heliLost"]:
+                fly_again()
+                lines = trace_lines(browser)
+            browser.mouse("mousePressed", x, y, "left", 1, 1)
+            browser.mouse("mousePressed", x, y, "right", 3, 1)
+            time.sleep(0.4)
+            browser.mouse("mouseReleased", x, y, "right", 1, 1)
+            browser.mouse("mouseReleased", x, y, "left", 0, 1)
+            time.sleep(0.3)
+            burst = trace_lines(browser)[len(lines):]
+            fired = [line["gunFiring"] for line in burst]
+            lost = any(line["heliLost"] for line in burst)
+            tries.append((len(burst), sum(1 for f in fired if f), lost))
+            if any(fired) or (burst and not lost):
+                break
+        checks.check("interactive: both buttons fire the gun (frames, firing, lost: %s)" % tries,
+                     any(fired))
         # The flight's progress under the picture, from the game's own figures; F3 switches it
         # and never reaches the game.
         shown = browser.wait_for("!document.getElementById('flight').hidden", timeout=10)

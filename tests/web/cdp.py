@@ -119,9 +119,15 @@ class Browser:
     def wait_for(self, expression, timeout=60, interval=0.05):
         deadline = time.time() + timeout
         while time.time() < deadline:
-            # Before the page has loaded its names are not there yet.
-            v = self.eval("(async () => { try { return await (%s); } catch (e) { return false; } "
-                          "})()" % expression, await_promise=True)
+            # Before the page has loaded its names are not there yet; while it loads anew (a
+            # reload, a navigation) the browser answers that the page went away.
+            try:
+                v = self.eval("(async () => { try { return await (%s); } catch (e) { return "
+                              "false; } })()" % expression, await_promise=True)
+            except RuntimeError as e:
+                if "navigated or closed" not in str(e):
+                    raise
+                v = False
             if v:
                 return v
             time.sleep(interval)

@@ -64,10 +64,10 @@ window.zephraxonTouch = (function () {
       const pad = document.createElement('div');
       pad.className = 'zx-pad zx-pad-' + side;
       pad.setAttribute('aria-hidden', 'true');
-      for (const [set, spec] of [['flight', FLIGHT], ['menu', MENU]]) {
+      for (const [set, controls] of [['flight', FLIGHT], ['menu', MENU]]) {
         const group = document.createElement('div');
         group.className = 'zx-group zx-' + set;
-        for (const [name, label, held] of spec[side]) {
+        for (const [name, label, held] of controls[side]) {
           const b = document.createElement('div');
           b.className = 'zx-control' + (held ? ' zx-held' : '');
           b.dataset.control = name;
