@@ -2,12 +2,12 @@
 
 #include <algorithm>
 
-#include "platform/fonts.h"
+#include "host/window/overlay_text.h"
 
 namespace zx::host {
 
 namespace {
-constexpr int kGlyph = 8;        // the 8 x 8 font
+constexpr int kGlyph = kOverlayGlyph;
 constexpr int kLineHeight = 10;  // a line with a pixel above and below
 constexpr int kPadding = 3;      // the band's margin above and below the lines
 constexpr size_t kMaxLines = 3;  // a longer note is cut
@@ -71,30 +71,14 @@ void drawNote(std::string_view text, uint32_t* pixels, int w, int h) {
     for (int x = 0; x < w; ++x) {
       uint32_t& p =
           pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-      p = (p >> 2) & 0x3F3F3Fu;
+      p = darkened(p);
     }
   for (size_t n = 0; n < lines.size(); ++n) {
     const std::string& line = lines[n];
     const int lineW = static_cast<int>(line.size()) * kGlyph * k;
     const int left = (w - lineW) / 2;
     const int lineTop = top + (kPadding + static_cast<int>(n) * kLineHeight + 1) * k;
-    for (size_t c = 0; c < line.size(); ++c) {
-      const auto code = static_cast<uint8_t>(line[c]);
-      // Only printable ASCII: a byte of a multi-byte character would show as a stray symbol.
-      const auto glyph = fonts::bitmapGlyph(code >= 0x20 && code < 0x7F ? code : '?');
-      for (int gy = 0; gy < kGlyph; ++gy)
-        for (int gx = 0; gx < kGlyph; ++gx) {
-          if (!(glyph[static_cast<size_t>(gy)] & (0x80u >> gx))) continue;
-          for (int dy = 0; dy < k; ++dy)
-            for (int dx = 0; dx < k; ++dx) {
-              const int x = left + (static_cast<int>(c) * kGlyph + gx) * k + dx;
-              const int y = lineTop + gy * k + dy;
-              if (x < 0 || x >= w || y < 0 || y >= h) continue;
-              pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)] =
-                  kText;
-            }
-        }
-    }
+    drawOverlayText(line, left, lineTop, k, kText, pixels, w, h, w);
   }
 }
 
