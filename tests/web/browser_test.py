@@ -643,7 +643,7 @@ def failures(checks, site):
         browser = cdp.Browser(url)
         try:
             shown = browser.wait_for("(() => { const p = document.getElementById('progress'); "
-                                     "return !p.hidden && p.value > 0 && [p.value, p.max, "
+                                     "return !p.hidden && p.value > 0 && p.value < p.max && [p.value, p.max, "
                                      "document.getElementById('start-line').textContent]; })()",
                                      timeout=5)
             checks.check("failures: a slow download shows its progress in bytes (%s)" % (shown,),
