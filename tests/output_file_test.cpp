@@ -38,6 +38,11 @@ TEST(RunOutput, ReachesItsFileAFlushAtATimeAndCanBeCutBackToAnEarlierFrame) {
   const uint64_t frame2 = out.offset();
   out.stream() << "frame 2\n" << std::flush << "frame 3\n";
   EXPECT_EQ(out.offset(), frame2 + 16);
+  // What a cut would take can be read back first, what is held included; never past the end.
+  std::string back;
+  ASSERT_TRUE(out.readBack(frame2, frame2 + 16, back));
+  EXPECT_EQ(back, "frame 2\nframe 3\n");
+  EXPECT_FALSE(out.readBack(frame2, frame2 + 17, back));
   // A rewind back to frame 2 drops what came after it, held or written.
   ASSERT_TRUE(out.truncateTo(frame2));
   EXPECT_EQ(out.offset(), frame2);
@@ -45,6 +50,16 @@ TEST(RunOutput, ReachesItsFileAFlushAtATimeAndCanBeCutBackToAnEarlierFrame) {
   ASSERT_TRUE(out.finish());
   EXPECT_EQ(readFile(dir + "/r"), "frame 1\nframe 2 again\n");
   EXPECT_TRUE(hiddenFiles(dir).empty());
+}
+
+TEST(RunOutput, WrittenInPlaceIsNeitherCutNorReadBack) {
+  host::RunOutput out("the trace");
+  ASSERT_TRUE(out.open("/dev/null"));
+  out.stream() << "frame 1\n" << std::flush;
+  std::string back;
+  EXPECT_FALSE(out.readBack(0, 8, back));
+  EXPECT_FALSE(out.truncateTo(0));
+  EXPECT_TRUE(out.finish());
 }
 
 TEST(OutputRescue, KeepsTheOutputsWrittenAsTheyGoAndRemovesTheOthers) {

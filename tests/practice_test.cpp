@@ -198,22 +198,28 @@ std::vector<std::string> linesOf(const std::string& text) {
   return lines;
 }
 
+// A text output in memory, cut and read back as a run's file is.
+host::KeptText::Output keptIn(std::ostringstream& os) {
+  return {[&os](uint64_t bytes) {
+            std::string s = os.str();
+            s.resize(bytes);
+            os.str(s);
+            os.seekp(0, std::ios::end);
+            return true;
+          },
+          [&os](uint64_t from, uint64_t to, std::string& out) {
+            out = os.str().substr(from, to - from);
+            return true;
+          }};
+}
+
 KeptRun runKept(const std::string& script, const std::string& savePath = {},
                 const std::string& dataDir = test::dataDir()) {
   KeptRun run;
   host::HeadlessHost headless(scriptOf(script));
   std::ostringstream recording, trace;
-  const auto cutter = [](std::ostringstream& os) {
-    return [&os](uint64_t bytes) {
-      std::string s = os.str();
-      s.resize(bytes);
-      os.str(s);
-      os.seekp(0, std::ios::end);
-      return true;
-    };
-  };
-  host::Recorder recorder(headless, recording, cutter(recording));
-  host::KeptText kept(trace, cutter(trace));
+  host::Recorder recorder(headless, recording, keptIn(recording));
+  host::KeptText kept(trace, keptIn(trace));
   {
     platform::MachineOptions mo;
     mo.consoleMirror = nullptr;
@@ -238,7 +244,7 @@ KeptRun runKept(const std::string& script, const std::string& savePath = {},
   }
   run.keptTrace = linesOf(trace.str());
   run.recording = recording.str();
-  EXPECT_EQ(run.recording, recorder.text());
+  EXPECT_EQ(run.recording.size(), recorder.keptBytes());
   return run;
 }
 
@@ -271,6 +277,9 @@ TEST(PracticeTest, RewindsAndLoadsKeepTheFlightAsKeptAndItsRecordingReplaysToIt)
        "on-wait key Space\nframe 70\nsave\n"
        "frame 90\nrewind 40\nframe 60\npointer 20 20\n"
        "frame 80\nload\nframe 100\nclose\n"},
+      {"a save taken back past twice, then loaded",
+       "on-wait key Space\nframe 70\nsave\nframe 90\nrewind 10\nframe 85\nrewind 20\n"
+       "frame 75\npointer 60 90\nframe 76\nrewind 16\nframe 70\nload\nframe 100\nclose\n"},
       {"Backspace held",
        "on-wait key Space\nframe 60\npointer 120 80\nframe 90\n"
        "press Backspace\nframe 91\nframe 92\nframe 93\nframe 94\n"

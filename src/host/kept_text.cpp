@@ -3,38 +3,44 @@
 namespace zx::host {
 
 void KeptText::write(std::string_view text) {
-  text_.append(text);
+  size_ += text.size();
   out_ << text;
 }
 
 void KeptText::frameEnds(uint32_t frame) {
   if (!marks_.empty() && marks_.back().frame == frame) marks_.pop_back();
-  marks_.push_back({frame, text_.size()});
+  marks_.push_back({frame, size_});
   if (marks_.size() > kMarks) marks_.pop_front();
 }
 
-bool KeptText::replaceWith(size_t bytes, const std::string* from) {
+bool KeptText::cutTo(uint64_t bytes) {
   out_.flush();
-  const bool cut = cut_ && cut_(from ? 0 : bytes);
-  if (from) {
-    text_ = *from;
-    if (cut) out_ << text_;
-  } else {
-    text_.resize(bytes);
+  if (!output_.cut || !output_.read) return false;
+  for (auto& [slot, save] : saves_) {
+    if (save.inFile <= bytes) continue;
+    std::string lost;
+    if (!output_.read(bytes, save.inFile, lost)) return false;
+    save.tail.insert(0, lost);
+    save.inFile = bytes;
   }
-  return cut;
+  return output_.cut(bytes);
 }
 
 bool KeptText::rewound(uint32_t frame) {
   while (!marks_.empty() && marks_.back().frame > frame) marks_.pop_back();
   if (marks_.empty() || marks_.back().frame != frame) return true;
-  if (marks_.back().bytes >= text_.size()) return true;
-  return replaceWith(marks_.back().bytes, nullptr);
+  const uint64_t bytes = marks_.back().bytes;
+  if (bytes >= size_) return true;
+  // Without a cut the output keeps what was undone; the text as kept still ends here.
+  size_ = bytes;
+  return cutTo(bytes);
 }
 
 void KeptText::saved(uint32_t slot) {
   Save& s = saves_[slot];
-  s.text = text_;
+  s.bytes = size_;
+  s.inFile = size_;
+  s.tail.clear();
   s.lastMark.clear();
   if (!marks_.empty()) s.lastMark.push_back(marks_.back());
 }
@@ -42,9 +48,16 @@ void KeptText::saved(uint32_t slot) {
 bool KeptText::loaded(uint32_t slot) {
   const auto found = saves_.find(slot);
   if (found == saves_.end()) return true;
+  Save& s = found->second;
   // The flight goes on from the frame saved: a rewind can come back to it, no further.
-  marks_ = found->second.lastMark;
-  return replaceWith(0, &found->second.text);
+  marks_ = s.lastMark;
+  size_ = s.bytes;
+  if (!cutTo(s.inFile)) return false;
+  out_ << s.tail;
+  out_.flush();
+  s.tail.clear();
+  s.inFile = s.bytes;
+  return true;
 }
 
 }  // namespace zx::host

@@ -1,7 +1,11 @@
 // Text a run writes as its flight goes (the recording, the trace), kept as the flight is kept:
 // when the flight is rewound to the end of a frame, what was written after it is dropped; a save
-// keeps a copy of the text so far, and a load puts that copy back. So the text always tells the
-// flight as it was kept, and a recording of it replays to the kept flight.
+// marks how far the text had come, and a load puts the text back as it was then. So the text always
+// tells the flight as it was kept, and a recording of it replays to the kept flight.
+//
+// The text itself lives in the output, not here: a run's memory does not grow with its trace. A
+// save holds only what a cut took away from its text (read back from the output before the cut),
+// so saves cost nothing until the flight is taken back past them.
 #pragma once
 
 #include <cstdint>
@@ -16,12 +20,16 @@ namespace zx::host {
 
 class KeptText {
  public:
-  // Cuts the output to its first n bytes; false when it can't (a pipe, a device).
-  using Cut = std::function<bool(uint64_t)>;
+  // What the text is written to, beside the stream: a way to cut it to its first n bytes, and
+  // to read bytes [from, to) of it back. Either is false when it can't (a pipe, a device).
+  struct Output {
+    std::function<bool(uint64_t bytes)> cut;
+    std::function<bool(uint64_t from, uint64_t to, std::string& out)> read;
+  };
   // The frames a rewind can go back (the practice keeps 60 s) and some to spare.
   static constexpr size_t kMarks = 4096;
 
-  KeptText(std::ostream& out, Cut cut) : out_(out), cut_(std::move(cut)) {}
+  KeptText(std::ostream& out, Output output) : out_(out), output_(std::move(output)) {}
 
   void write(std::string_view text);
   // The end of frame `frame`: the flight may be taken back here.
@@ -29,23 +37,28 @@ class KeptText {
   // Back to the end of frame `frame` (its last mark): false when the output could not be cut.
   bool rewound(uint32_t frame);
   void saved(uint32_t slot);
+  // Back to the text of the save in `slot`: false when the output could not be cut.
   bool loaded(uint32_t slot);
-  const std::string& text() const { return text_; }
+  // The length of the text as kept.
+  uint64_t size() const { return size_; }
 
  private:
-  bool replaceWith(size_t bytes, const std::string* from);
-  std::ostream& out_;
-  Cut cut_;
-  std::string text_;
   struct Mark {
     uint32_t frame;
-    size_t bytes;
+    uint64_t bytes;
   };
-  std::deque<Mark> marks_;
   struct Save {
-    std::string text;
+    uint64_t bytes = 0;   // the length of the text saved
+    uint64_t inFile = 0;  // how much of it the output still holds as it was
+    std::string tail;     // the rest, bytes [inFile, bytes), read back before a cut took it
     std::deque<Mark> lastMark;  // the end of the frame saved at, when there was one
   };
+  // Cuts the output to `bytes`, first giving each save what the cut takes from it.
+  bool cutTo(uint64_t bytes);
+  std::ostream& out_;
+  Output output_;
+  uint64_t size_ = 0;
+  std::deque<Mark> marks_;
   std::map<uint32_t, Save> saves_;
 };
 

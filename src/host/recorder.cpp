@@ -26,8 +26,8 @@ bool endedBySignal(int code) {
 }
 }  // namespace
 
-Recorder::Recorder(platform::Host& inner, std::ostream& out, KeptText::Cut cut)
-    : inner_(inner), out_(out), kept_(out, std::move(cut)) {
+Recorder::Recorder(platform::Host& inner, std::ostream& out, KeptText::Output output)
+    : inner_(inner), out_(out), kept_(out, std::move(output)) {
   kept_.write("# A recorded flight: replay it with zephraxon --headless --script FILE\n");
 }
 

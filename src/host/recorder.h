@@ -22,11 +22,11 @@ class Recorder final : public platform::Host {
  public:
   // Writes to `out`, which must outlive the recorder; the recorder must outlive the run's
   // machine or see its programEnds. Each group of input is flushed as it is written, so a
-  // RunOutput behind `out` has it in its file at once. `cut` cuts the output back to a length
-  // when the flight is rewound or an earlier save is loaded (the recording holds the flight as
-  // kept, see KeptText); without it, or when it fails, the recording keeps what was undone and
-  // says so once.
-  Recorder(platform::Host& inner, std::ostream& out, KeptText::Cut cut = {});
+  // RunOutput behind `out` has it in its file at once. `output` cuts the output back to a length
+  // when the flight is rewound or an earlier save is loaded, and reads back what a cut takes
+  // from a save (the recording holds the flight as kept, see KeptText); without it, or when it
+  // fails, the recording keeps what was undone and says so once.
+  Recorder(platform::Host& inner, std::ostream& out, KeptText::Output output = {});
 
   uint64_t nowTicks() override { return inner_.nowTicks(); }
   void sleepUntil(uint64_t tick) override { inner_.sleepUntil(tick); }
@@ -39,8 +39,8 @@ class Recorder final : public platform::Host {
   void flightRewound(platform::Machine& m, uint32_t frame) override;
   void flightSaved(platform::Machine& m, uint32_t slot) override;
   void flightLoaded(platform::Machine& m, uint32_t slot) override;
-  // The recording as kept so far.
-  const std::string& text() const { return kept_.text(); }
+  // The length of the recording as kept so far.
+  uint64_t keptBytes() const { return kept_.size(); }
 
  private:
   struct KeyEvent {

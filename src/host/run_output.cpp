@@ -48,6 +48,11 @@ bool RunOutput::truncateTo(uint64_t offset) {
   return file_.truncateTo(offset);
 }
 
+bool RunOutput::readBack(uint64_t from, uint64_t to, std::string& out) {
+  if (!writeHeld()) return false;
+  return file_.readBack(from, to, out);
+}
+
 RunOutput::Held::int_type RunOutput::Held::overflow(int_type c) {
   if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
   if (!out_.file_.isOpen() || out_.file_.failed()) return traits_type::eof();

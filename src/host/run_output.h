@@ -40,6 +40,9 @@ class RunOutput {
   // ... and cuts the output back to it: false when it can't be (the output is written in place
   // on a device, a FIFO or a stream).
   bool truncateTo(uint64_t offset);
+  // Reads back bytes [from, to) of the output, what is held written first (see
+  // OutputFile::readBack).
+  bool readBack(uint64_t from, uint64_t to, std::string& out);
 
  private:
   // Holds the text until it is flushed.

@@ -200,6 +200,24 @@ bool OutputFile::truncateTo(uint64_t offset) {
   return true;
 }
 
+bool OutputFile::readBack(uint64_t from, uint64_t to, std::string& out) {
+  if (failed_ || !file_ || temp_.empty() || from > to || to > size_) return false;
+  errno = 0;
+  if (std::fflush(file_) != 0) return failWriting(errno);
+  // The temporary file is opened for reading and writing (mkostemp), the stream only writes.
+  std::string bytes(static_cast<size_t>(to - from), '\0');
+  size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = pread(fileno(file_), bytes.data() + got, bytes.size() - got,
+                            static_cast<off_t>(from + got));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    got += static_cast<size_t>(n);
+  }
+  out = std::move(bytes);
+  return true;
+}
+
 bool OutputFile::noteStreamState() {
   if (failed_) return false;
   if (file_ && std::ferror(file_)) return fail("", errno != 0 ? errno : EIO);

@@ -56,6 +56,9 @@ class OutputFile {
   // Drops what was written after the first `offset` bytes (a recording taking back frames that
   // were rewound); false when the target can't be cut (a device, a FIFO, a stream).
   bool truncateTo(uint64_t offset);
+  // Reads back bytes [from, to) of what was written (a text kept as its flight is kept gives a
+  // save what a cut takes away); false when they can't be (a target written in place, a failure).
+  bool readBack(uint64_t from, uint64_t to, std::string& out);
   // Rewrites bytes at `offset` from the start (a WAV header); false when the target can't seek.
   bool writeAt(long offset, const void* data, size_t n);
   // Finishes the output: flushes it, closes it and puts the temporary file in the target's

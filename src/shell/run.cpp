@@ -95,6 +95,14 @@ int chooseHost(const CommandLine& cl, const RunHosts& hosts, RunHost& out) {
   return -1;
 }
 
+// A run's output as a KeptText writes it: cut back and read back in its own file.
+host::KeptText::Output keptIn(host::RunOutput& output) {
+  return {[&output](uint64_t bytes) { return output.truncateTo(bytes); },
+          [&output](uint64_t from, uint64_t to, std::string& out) {
+            return output.readBack(from, to, out);
+          }};
+}
+
 // Runs the program on the host with the outputs asked for and returns its exit code.
 int runOnHost(const CommandLine& cl, RunHost& run, bool colourOnTerminal) {
   host::RunOutput record("the recording");
@@ -104,8 +112,7 @@ int runOnHost(const CommandLine& cl, RunHost& run, bool colourOnTerminal) {
   mo.ansiColours = colourOnTerminal && isatty(fileno(stdout)) != 0;
   std::unique_ptr<host::Recorder> recorder;
   if (record.isOpen())
-    recorder = std::make_unique<host::Recorder>(
-        *run.host, record.stream(), [&record](uint64_t bytes) { return record.truncateTo(bytes); });
+    recorder = std::make_unique<host::Recorder>(*run.host, record.stream(), keptIn(record));
   platform::Machine machine(recorder ? *recorder : *run.host, mo);
   machine.files().setDirectory(cl.dataDir);
   machine.mouse().setInstalled(!cl.noMouse);
@@ -121,8 +128,7 @@ int runOnHost(const CommandLine& cl, RunHost& run, bool colourOnTerminal) {
   host::RunOutput trace("the trace");
   if (!cl.tracePath.empty()) trace.open(cl.tracePath);
   // The trace tells the flight as kept: the lines of frames rewound are dropped.
-  host::KeptText keptTrace(trace.stream(),
-                           [&trace](uint64_t bytes) { return trace.truncateTo(bytes); });
+  host::KeptText keptTrace(trace.stream(), keptIn(trace));
   int code = RunProgram(machine, [&](Game& game) {
     game.onMissingFile = [&cl](const platform::FailedOpen& failed) {
       std::fprintf(stderr, "%s\n", missingFileNote(failed, cl).c_str());

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The soak run: a long headless flight with seeded random input (steering, heights, every weapon,
 # speed changes, the help key, the menu with its sound switch and its help page), sound on, many
-# losses and many passes over the whole terrain. Fails on any error exit or sanitizer report, or
-# when the memory in use late in the flight is more than 8 MiB above its level after the first
-# minute of flight (frame 1,800 at 30 frames a second).
+# losses and many passes over the whole terrain, with its trace written. Fails on any error exit or
+# sanitizer report, or when the whole flight's peak memory is more than 8 MiB above the peak of the
+# same flight stopped after its first minute (frame 1,800 at 30 frames a second).
 #
 #   tools/soak/soak.sh BUILD_DIR [FRAMES] [SEED]      (defaults: 200000 frames, seed 1)
 set -euo pipefail
@@ -33,26 +33,28 @@ while f < frames:
     f += rng.randrange(3, 60)
 print(f"frame {frames}\nclose")
 PY
-"$build/src/zephraxon" --headless --fps 30 --data "$build/data" --script "$work/script.txt" \
-  --trace "$work/trace.jsonl" >"$work/out.txt" 2>"$work/err.txt" &
-pid=$!
-early=0
-late=0
+# The memory check goes by frames, not by seconds (a fast build flies 20,000 frames in a second):
+# the same flight cut at frame 1,800 gives the level of the first minute, and the whole flight's
+# peak must stay within 8 MiB of it. The peaks come from the kernel's account of each run.
+awk -v stop=1800 '/^frame / && $2 >= stop {print "frame " stop; print "close"; exit} {print}' \
+  "$work/script.txt" >"$work/first-minute.txt"
+peak_of() {  # peak_of SCRIPT TRACE OUT ERR: runs the flight; prints "EXIT PEAK_KIB"
+  python3 - "$@" <<'PY'
+import os, subprocess, sys
+script, trace, out, err = sys.argv[1:]
+build = os.environ["SOAK_BUILD"]
+with open(out, "wb") as o, open(err, "wb") as e:
+    p = subprocess.Popen([build + "/src/zephraxon", "--headless", "--fps", "30", "--data",
+                          build + "/data", "--script", script, "--trace", trace],
+                         stdout=o, stderr=e)
+    _, status, usage = os.wait4(p.pid, 0)
+print(os.waitstatus_to_exitcode(status), usage.ru_maxrss)
+PY
+}
+export SOAK_BUILD=$build
+read -r _ early < <(peak_of "$work/first-minute.txt" "$work/first.jsonl" /dev/null "$work/first-err.txt")
 start=$(date +%s.%N)
-while kill -0 "$pid" 2>/dev/null; do
-  rss=$(awk '/^VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || echo 0)
-  done_frames=0
-  if [[ -f "$work/trace.jsonl" ]]; then done_frames=$(wc -l <"$work/trace.jsonl"); fi
-  if [[ -n "$rss" && "$rss" -gt 0 ]]; then
-    if ((done_frames >= 1800 && early == 0)); then early=$rss; fi
-    if ((done_frames >= frames / 2 && rss > late)); then late=$rss; fi
-  fi
-  sleep 0.05
-done
-set +e
-wait "$pid"
-code=$?
-set -e
+read -r code late < <(peak_of "$work/script.txt" "$work/trace.jsonl" "$work/out.txt" "$work/err.txt")
 end=$(date +%s.%N)
 python3 - "$work/trace.jsonl" "$code" "$start" "$end" "$early" "$late" <<'PY'
 import json, sys
@@ -68,10 +70,11 @@ for line in open(path):
     rows.add(r["scrollRow"] // 100)
 print(f"frames {frames}, losses {losses}, terrain stretches visited {len(rows)}, "
       f"exit {code}, wall {float(end) - float(start):.1f} s, "
-      f"VmRSS after the first minute {early} KiB, highest VmRSS in the second half {late} KiB")
+      f"peak memory of the first minute {early} KiB, of the whole flight {late} KiB")
 PY
 if [[ -s "$work/err.txt" ]]; then cat "$work/err.txt"; fi
 if ((code != 0)); then echo "soak: the program ended with $code"; exit 1; fi
-if grep -q "Sanitizer\|runtime error" "$work/err.txt"; then echo "soak: sanitizer report"; exit 1; fi
-if ((early > 0 && late > early + 8192)); then echo "soak: memory grew"; exit 1; fi
+if grep -q "Sanitizer\|runtime error" "$work/err.txt" "$work/first-err.txt"; then echo "soak: sanitizer report"; exit 1; fi
+if ((early <= 0 || late <= 0)); then echo "soak: no memory figures"; exit 1; fi
+if ((late > early + 8192)); then echo "soak: memory grew"; exit 1; fi
 echo "soak: ok"
