@@ -3,12 +3,15 @@
 // display, and every build runs it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "host/input/pointer_motion.h"
 #include "host/window/area_scaler.h"
 #include "host/window/player_screenshots.h"
+#include "host/window/progress_view.h"
 #include "host/window/view_geometry.h"
 
 namespace zx::host {
@@ -41,6 +44,43 @@ TEST(PlaceScreen, FitsCentresAndLetterboxes) {
     EXPECT_EQ(placeScreen(c.srcW, c.srcH, c.winW, c.winH, c.shape), c.expected)
         << c.srcW << "x" << c.srcH << " in " << c.winW << "x" << c.winH;
   }
+}
+
+TEST(ProgressInBars, GoesWhereABarHasRoomAndNowhereElse) {
+  const std::vector<std::string> lines = {"targets 7/20", "lost 3", "  flak 2", "  artillery 1",
+                                          "flown 3:12"};
+  // The box is 13 characters by 5 lines: 108 x 54 font pixels.
+  struct Case {
+    const char* what;
+    int winW, winH;
+    bool fits;
+    ViewRect at;
+  } cases[] = {
+      {"the default window: no bar", 960, 720, false, {}},
+      {"fullscreen 1920 x 1080: the left bar, at 2x", 1920, 1080, true, {8, 8, 216, 108}},
+      {"a wide window: the left bar, at 1x", 1280, 720, true, {8, 8, 108, 54}},
+      {"a tall window: under the picture, at 2x", 960, 1000, true, {8, 868, 216, 108}},
+      {"a bar too small even at 1x", 1000, 720, false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ViewRect picture = placeScreen(320, 200, c.winW, c.winH, ViewShape{true, false});
+    const auto bar = progressInBars(lines, picture, c.winW, c.winH);
+    ASSERT_EQ(bar.has_value(), c.fits);
+    if (!bar) continue;
+    EXPECT_EQ(bar->at, c.at);
+    ASSERT_EQ(bar->pixels.size(), static_cast<size_t>(c.at.w) * static_cast<size_t>(c.at.h));
+    // Clear of the picture and inside the window.
+    const bool apart = bar->at.x + bar->at.w <= picture.x || bar->at.y >= picture.y + picture.h ||
+                       bar->at.y + bar->at.h <= picture.y;
+    EXPECT_TRUE(apart);
+    EXPECT_LE(bar->at.x + bar->at.w, c.winW);
+    EXPECT_LE(bar->at.y + bar->at.h, c.winH);
+    // The text is drawn: white on the box's shade.
+    EXPECT_NE(std::count(bar->pixels.begin(), bar->pixels.end(), 0xFFFFFFu), 0);
+    EXPECT_EQ(bar->pixels.front(), 0x202020u);
+  }
+  EXPECT_FALSE(progressInBars({}, placeScreen(320, 200, 1920, 1080, {}), 1920, 1080));
 }
 
 TEST(WindowSize, ScaleIsAMultipleOfThePicture) {

@@ -48,9 +48,9 @@ class KeptText {
     uint64_t bytes;
   };
   struct Save {
-    uint64_t bytes = 0;   // the length of the text saved
-    uint64_t inFile = 0;  // how much of it the output still holds as it was
-    std::string tail;     // the rest, bytes [inFile, bytes), read back before a cut took it
+    uint64_t bytes = 0;         // the length of the text saved
+    uint64_t inFile = 0;        // how much of it the output still holds as it was
+    std::string tail;           // the rest, bytes [inFile, bytes), read back before a cut took it
     std::deque<Mark> lastMark;  // the end of the frame saved at, when there was one
   };
   // Cuts the output to `bytes`, first giving each save what the cut takes from it.

@@ -163,7 +163,7 @@ class SdlHost final : public SdlHostBase {
   SdlAudio audio_;
   HostInput input_;        // keys, pointer, buttons, controllers: the events go there
   bool hitBoxes_ = false;  // F9: the boxes the game tests drawn over the picture
-  bool progress_ = false;  // F3: the flight's progress over the picture's corner
+  bool progress_ = false;  // F3: the flight's progress, in a bar or over the picture's corner
   PresentStats stats_;
   TimingLog timing_;
 
@@ -526,21 +526,30 @@ void SdlHost::present(platform::Machine& m, bool always) {
   }
   const bool boxes = graphics && hitBoxes_ && m.hitBoxes().valid;
   const bool note = titleNoteUntil_ != 0 && !pictureNote_.empty();
-  const bool progress = graphics && progress_ && m.flightProgress().valid;
+  bool progress = graphics && progress_ && m.flightProgress().valid;
+  std::optional<BarPicture> inBars;
+  std::vector<std::string> progressLines;
+  if (progress) {
+    // Beside the picture where a bar has room for it, else over the picture's corner.
+    progressLines = platform::progressLines(m.flightProgress(), options_.fps);
+    int ow = 0, oh = 0;
+    presenter_->outputSize(ow, oh);
+    inBars =
+        progressInBars(progressLines, placeScreen(picture.w, picture.h, ow, oh, shape()), ow, oh);
+    progress = !inBars;
+  }
   if (boxes || note || progress || (graphics && m.rewinding())) {
     // Over a copy of the picture only: video memory stays as the game left it.
     withBoxes_.resize(static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h));
     for (size_t n = 0; n < withBoxes_.size(); ++n)
       withBoxes_[n] = picture.indices ? picture.colours[picture.indices[n]] : picture.rgb[n];
     if (boxes) drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
-    if (progress)
-      drawProgress(platform::progressLines(m.flightProgress(), options_.fps), withBoxes_.data(),
-                   picture.w, picture.h);
+    if (progress) drawProgress(progressLines, withBoxes_.data(), picture.w, picture.h);
     if (note) drawNote(pictureNote_, withBoxes_.data(), picture.w, picture.h);
     if (graphics && m.rewinding()) drawRewindMarker(withBoxes_.data(), picture.w, picture.h);
     picture = {picture.w, picture.h, withBoxes_.data(), nullptr, nullptr};
   }
-  presenter_->present(picture, shape());
+  presenter_->present(picture, shape(), inBars ? &*inBars : nullptr);
   windowChanged_ = false;
   lastPresent_ = clock_.now();
   stats_.end(sample, graphics);

@@ -11,6 +11,11 @@ namespace zx::host {
 
 namespace {
 
+// Whether `r` lies wholly in a w x h window.
+bool fits(const ViewRect& r, int w, int h) {
+  return r.w > 0 && r.h > 0 && r.x >= 0 && r.y >= 0 && r.x + r.w <= w && r.y + r.h <= h;
+}
+
 // ---- the window surface ----
 
 class SurfacePresenter final : public Presenter {
@@ -27,7 +32,7 @@ class SurfacePresenter final : public Presenter {
     h = s ? s->h : 0;
   }
 
-  void present(const ScreenPicture& p, ViewShape shape) override {
+  void present(const ScreenPicture& p, ViewShape shape, const BarPicture* inBars) override {
     const int w = p.w;
     const int h = p.h;
     SDL_Surface* s = SDL_GetWindowSurface(window_);
@@ -60,13 +65,30 @@ class SurfacePresenter final : public Presenter {
       SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_RGB888, staging_.data(), r.w * 4, format, at,
                         s->pitch);
     }
+    // What is in the bars: the last one's place blacked out when it moved or went, the new drawn.
+    const ViewRect bar = inBars ? inBars->at : ViewRect{};
+    const bool barGone = !whole && lastBar_.w > 0 && !(bar == lastBar_);
+    if (barGone) {
+      const SDL_Rect old{lastBar_.x, lastBar_.y, lastBar_.w, lastBar_.h};
+      SDL_FillRect(s, &old, SDL_MapRGB(s->format, 0, 0, 0));
+    }
+    if (inBars && fits(bar, s->w, s->h)) {
+      SDL_ConvertPixels(
+          bar.w, bar.h, SDL_PIXELFORMAT_RGB888, inBars->pixels.data(), bar.w * 4, format,
+          base + static_cast<ptrdiff_t>(bar.y) * s->pitch + static_cast<ptrdiff_t>(bar.x) * bpp,
+          s->pitch);
+    }
     if (SDL_MUSTLOCK(s)) SDL_UnlockSurface(s);
     if (whole) {
       SDL_UpdateWindowSurface(window_);
     } else {
-      const SDL_Rect rect{r.x, r.y, r.w, r.h};
-      SDL_UpdateWindowSurfaceRects(window_, &rect, 1);
+      SDL_Rect rects[3] = {{r.x, r.y, r.w, r.h}};
+      int n = 1;
+      if (barGone) rects[n++] = {lastBar_.x, lastBar_.y, lastBar_.w, lastBar_.h};
+      if (inBars && fits(bar, s->w, s->h)) rects[n++] = {bar.x, bar.y, bar.w, bar.h};
+      SDL_UpdateWindowSurfaceRects(window_, rects, n);
     }
+    lastBar_ = inBars && fits(bar, s->w, s->h) ? bar : ViewRect{};
     lastSurface_ = s;
     lastW_ = s->w;
     lastH_ = s->h;
@@ -80,6 +102,7 @@ class SurfacePresenter final : public Presenter {
   SDL_Surface* lastSurface_ = nullptr;
   int lastW_ = 0, lastH_ = 0;
   ViewRect lastRect_;
+  ViewRect lastBar_;  // what the bars showed last (empty: nothing)
 };
 
 // ---- SDL's renderer ----
@@ -115,7 +138,7 @@ class RendererPresenter final : public Presenter {
  public:
   explicit RendererPresenter(SDL_Renderer* r) : renderer_(r) {}
   ~RendererPresenter() override {
-    for (SDL_Texture* t : {screen_, text_, target_, filtered_})
+    for (SDL_Texture* t : {screen_, text_, target_, filtered_, bar_})
       if (t) SDL_DestroyTexture(t);
     SDL_DestroyRenderer(renderer_);
   }
@@ -129,7 +152,7 @@ class RendererPresenter final : public Presenter {
     if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0) w = h = 0;
   }
 
-  void present(const ScreenPicture& p, ViewShape shape) override {
+  void present(const ScreenPicture& p, ViewShape shape, const BarPicture* inBars) override {
     const int w = p.w;
     const int h = p.h;
     SDL_Texture*& source = w == 320 ? screen_ : text_;
@@ -176,6 +199,12 @@ class RendererPresenter final : public Presenter {
         SDL_RenderCopy(renderer_, target_, nullptr, &dst);
       }
     }
+    if (inBars && fits(inBars->at, ow, oh) &&
+        ensure(bar_, inBars->at.w, inBars->at.h, SDL_TEXTUREACCESS_STREAMING)) {
+      SDL_UpdateTexture(bar_, nullptr, inBars->pixels.data(), inBars->at.w * 4);
+      const SDL_Rect at{inBars->at.x, inBars->at.y, inBars->at.w, inBars->at.h};
+      SDL_RenderCopy(renderer_, bar_, nullptr, &at);
+    }
     SDL_RenderPresent(renderer_);
   }
 
@@ -196,6 +225,7 @@ class RendererPresenter final : public Presenter {
   SDL_Texture* text_ = nullptr;
   SDL_Texture* target_ = nullptr;
   SDL_Texture* filtered_ = nullptr;
+  SDL_Texture* bar_ = nullptr;  // what the bars show
   std::vector<uint32_t> converted_;
   ScreenFilter filter_ = ScreenFilter::None;
   AreaScaler scaler_;

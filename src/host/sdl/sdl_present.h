@@ -15,6 +15,7 @@
 
 #include "host/screen_filter.h"
 #include "host/window/area_scaler.h"
+#include "host/window/progress_view.h"
 #include "host/window/view_geometry.h"
 
 namespace zx::host {
@@ -33,8 +34,9 @@ class Presenter {
  public:
   virtual ~Presenter() = default;
   virtual const char* name() const = 0;
-  // Shows the picture as `shape` says.
-  virtual void present(const ScreenPicture& picture, ViewShape shape) = 0;
+  // Shows the picture as `shape` says, and `inBars` (when there is one) in the window's bars
+  // where it says; it must lie outside the picture's rectangle.
+  virtual void present(const ScreenPicture& picture, ViewShape shape, const BarPicture* inBars) = 0;
   // The screen filter (and its strength in percent) of the pictures shown from now on.
   virtual void setFilter(ScreenFilter f, int strengthPercent) = 0;
   // The window's size in pixels (the drawable, on a HiDPI display larger than its size in points).
