@@ -8,28 +8,10 @@
 #
 # SHOT.png: a picture of the window taken while the flight rewinds (the marker at its top right).
 set -eu
-build=$(cd "$1" && pwd)
-display=":$2"
+. "$(dirname "$0")/x_session.sh"
+x_session_start "$1" "$2"
 shot=${3:-}
-bin="$build/src/zephraxon"
-data="$build/data"
-work=$(mktemp -d)
-[ -z "${ZX_KEEP_WORK:-}" ] || echo "work: $work"
-trap 'kill "$game" "$wm" "$xvfb" 2>/dev/null || true; [ -n "${ZX_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
 
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-DISPLAY=$display openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-
-hold() { # KEY SECONDS
-  DISPLAY=$display xdotool keydown "$1"
-  sleep "$2"
-  DISPLAY=$display xdotool keyup "$1"
-}
-tap() { hold "$1" 0.1; }
 move() { DISPLAY=$display xdotool mousemove_relative -- "$1" "$2"; }
 # The frames traced so far (the trace grows in its temporary file as the flight goes, a few
 # kilobytes at a time).

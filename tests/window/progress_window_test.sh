@@ -6,23 +6,9 @@
 #
 #   tests/window/progress_window_test.sh BUILD_DIR DISPLAY_NUM
 set -eu
-build=$(cd "$1" && pwd)
-display=":$2"
-bin="$build/src/zephraxon"
-data="$build/data"
-work=$(mktemp -d)
-[ -z "${ZX_KEEP_WORK:-}" ] || echo "work: $work"
-game=""
-trap 'kill $game "$wm" "$xvfb" 2>/dev/null || true; [ -n "${ZX_KEEP_WORK:-}" ] || rm -rf "$work"' EXIT
+. "$(dirname "$0")/x_session.sh"
+x_session_start "$1" "$2"
 
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-sleep 1
-DISPLAY=$display openbox >/dev/null 2>&1 &
-wm=$!
-sleep 1
-
-tap() { DISPLAY=$display xdotool keydown "$1"; sleep 0.1; DISPLAY=$display xdotool keyup "$1"; }
 # White pixels (the strip's text) in a region WxH+X+Y of a capture of the whole screen.
 white_in() { convert "$1" -crop "$2" +repage txt:- | grep -c '#FFFFFF' || true; }
 # Pixels other than black there.
