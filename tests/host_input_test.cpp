@@ -293,6 +293,36 @@ TEST(HostInput, TouchControlsGiveTheirButtonsAndKeys) {
   }
 }
 
+// A finger on the picture steers in flight, clicks where a click is taken (and at the menu, which
+// ignores it), and types Space at a text screen that waits for a key only (the stop for a missing
+// file): "Tap to go on" goes on there too.
+TEST(HostInput, AFingerOnThePictureIsWhatTheWaitTakes) {
+  struct Case {
+    bool flying, waiting, clicks, graphics;
+    PictureTouch expected;
+  } cases[] = {
+      {true, false, false, true, PictureTouch::Steers},
+      {false, true, true, true, PictureTouch::Clicks},     // a title picture
+      {false, true, false, true, PictureTouch::Clicks},    // the menu: its own buttons choose
+      {false, true, true, false, PictureTouch::Clicks},    // a text screen taking a click
+      {false, true, false, false, PictureTouch::Types},    // a stop: a key only
+      {false, false, false, false, PictureTouch::Clicks},  // between waits
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(pictureTouchFor(c.flying, c.waiting, c.clicks, c.graphics), c.expected)
+        << c.flying << c.waiting << c.clicks << c.graphics;
+
+  Rig rig;
+  HostInput in(pageOptions());
+  in.setFlying(false);
+  rig.machine.beginInputWait(false);  // the text screen, a key only
+  in.touch(rig.machine, TouchControl::Picture, true);
+  EXPECT_EQ(rig.machine.mouse().buttons(), 0);
+  rig.machine.endInputWait();  // the key ended the wait before the finger is lifted
+  in.touch(rig.machine, TouchControl::Picture, false);
+  EXPECT_EQ(rig.keys, (std::vector<std::string>{"+Space", "-Space"}));
+}
+
 // The buttons the program reads from the mouse driver now (a press since the last read counts).
 uint16_t readButtons(platform::Machine& m) {
   uint16_t buttons = 0;

@@ -441,6 +441,28 @@ def page_on_a_phone(checks, url, shots_dir):
                                       "'hint').hidden && zephraxon.stats.samplesPlayed > 0",
                                       timeout=20))
         page_clean(checks, "touch page load", browser)
+        # The helicopter's picture taken away in flight: the game stops on its text screen
+        # ("Cannot find a file"), which waits for a key only; a tap goes on there too.
+        browser.eval("(() => { const n = Module.FS.readdir('/data').find("
+                     "(f) => f.toLowerCase() === 'cop1.vcx'); Module.FS.unlink('/data/' + n); })()")
+        try:
+            stopped = browser.wait_for("zephraxon.shownWidth() === 640 && "
+                                       "zephraxon.waiting() === 2", timeout=20)
+        except TimeoutError:
+            stopped = False
+        time.sleep(0.3)
+        said = browser.eval("document.querySelector('.zx-note') ? "
+                            "document.querySelector('.zx-note').textContent : ''")
+        fingers.tap(*centre(rect(browser, "#screen")))
+        checks.check("touch: the stop for a missing file says %r, and a tap ends the program" % said,
+                     stopped and said == "Tap to go on" and browser.wait_for(
+                         "!zephraxon.running() && zephraxon.stats.exitCode === 1", timeout=10))
+        # The same tap, lifted, does not start the game again.
+        time.sleep(1)
+        checks.check("touch: the tap that ended the program does not start it again (%d runs)" %
+                     browser.eval("zephraxon.stats.runs"),
+                     not browser.eval("zephraxon.running()") and
+                     browser.eval("zephraxon.stats.runs") == 1)
     finally:
         browser.close()
 

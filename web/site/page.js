@@ -648,9 +648,9 @@
     takeEvents, setKeyCodes, present, setCapture, audioRunning, playSamples, programEnded,
     showFlight,
     waitForEvents,
-    inputWaitBegins: (clicks) => {
+    inputWaitBegins: (clicks, textScreen) => {
       ++stats.waits;
-      if (touch) touch.waitBegins(clicks);
+      if (touch) touch.waitBegins(clicks, textScreen);
     },
   };
 

@@ -234,10 +234,15 @@ window.zephraxonTouch = (function () {
   function onEnd(e) {
     if (pagesOwn(e.target) && fingers.size === 0) return;
     if (e.cancelable) e.preventDefault();
+    // Only a tap that began while the program was not running (the start, the end, a pause)
+    // starts it or plays on: the tap that ended the program (a key typed at a stop) does not
+    // start it again as it is lifted.
+    let goesOn = false;
     for (const t of Array.from(e.changedTouches)) {
       const f = fingers.get(t.identifier);
       if (!f) continue;
       fingers.delete(t.identifier);
+      if (!f.live) goesOn = true;
       if (f.el && ![...fingers.values()].some((g) => g.el === f.el)) f.el.classList.remove('zx-down');
       if (f.live && api.running()) api.push(EVENT.touch, f.control, 0, 0);
     }
@@ -251,7 +256,7 @@ window.zephraxonTouch = (function () {
         if (p && p.catch) p.catch(() => {});
       }
     }
-    if (fingers.size === 0) {
+    if (fingers.size === 0 && goesOn) {
       if (!api.running()) api.begin();
       else if (api.paused()) api.playOn();
     }
@@ -313,8 +318,10 @@ window.zephraxonTouch = (function () {
     show();
   }
 
-  function waitBegins(clicks) {
-    state = clicks || api.shownWidth() !== 320 ? 'wait' : 'menu';
+  // A wait begins: the menu's choices are a keys-only wait on the game's picture; at every other
+  // wait (a picture taking a click, the text screen's end and stops) a tap goes on.
+  function waitBegins(clicks, textScreen) {
+    state = clicks || textScreen ? 'wait' : 'menu';
     show();
   }
 

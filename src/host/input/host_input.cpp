@@ -116,7 +116,10 @@ void HostInput::heldButtons(platform::Machine& m, uint16_t bits) {
 }
 
 void HostInput::touch(platform::Machine& m, TouchControl control, bool down) {
-  touch_.touch(control, down, policy_.flying(), touchKeys_);
+  touch_.touch(control, down,
+               pictureTouchFor(policy_.flying(), m.waitingForInput(), m.inputWaitTakesClicks(),
+                               m.graph().inGraphicsMode()),
+               touchKeys_);
   deliverTouchKeys(m);
   updateButtons(m);
 }

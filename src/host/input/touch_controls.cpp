@@ -26,6 +26,9 @@ constexpr std::array<TouchBinding, kTouchControls> kBindings = {{
     {TouchControl::Quit, 0, "Q"},
 }};
 
+// The key a finger on the picture types at a text screen that waits for a key only.
+constexpr const char* kPictureKey = "Space";
+
 size_t index(TouchControl c) {
   return static_cast<size_t>(c);
 }
@@ -36,28 +39,41 @@ const TouchBinding& touchBinding(TouchControl c) {
   return kBindings[index(c)];
 }
 
-void TouchControls::touch(TouchControl c, bool down, bool flying, std::vector<TouchKeyEvent>& out) {
+PictureTouch pictureTouchFor(bool flying, bool waiting, bool waitTakesClicks, bool graphics) {
+  if (flying) return PictureTouch::Steers;
+  if (waiting && !waitTakesClicks && !graphics) return PictureTouch::Types;
+  return PictureTouch::Clicks;
+}
+
+void TouchControls::touch(TouchControl c, bool down, PictureTouch picture,
+                          std::vector<TouchKeyEvent>& out) {
   const size_t n = index(c);
   if (n >= kTouchControls) return;
-  const TouchBinding& b = kBindings[n];
-  const platform::PcKey* key = b.key ? platform::findPcKey(b.key) : nullptr;
   if (down) {
     if (fingers_[n]++ > 0) return;
-    buttons_[n] = (c == TouchControl::Picture && flying) ? uint16_t{0} : b.mouseButtons;
-    if (key) out.push_back({key, true});
+    const TouchBinding& b = kBindings[n];
+    const char* key = b.key;
+    buttons_[n] = b.mouseButtons;
+    if (c == TouchControl::Picture) {
+      if (picture != PictureTouch::Clicks) buttons_[n] = 0;
+      if (picture == PictureTouch::Types) key = kPictureKey;
+    }
+    keys_[n] = key ? platform::findPcKey(key) : nullptr;
+    if (keys_[n]) out.push_back({keys_[n], true});
     return;
   }
   if (fingers_[n] == 0) return;  // a lift without its touch: nothing was held
   if (--fingers_[n] > 0) return;
   buttons_[n] = 0;
-  if (key) out.push_back({key, false});
+  if (keys_[n]) out.push_back({keys_[n], false});
+  keys_[n] = nullptr;
 }
 
 void TouchControls::releaseAll(std::vector<TouchKeyEvent>& out) {
   for (size_t n = 0; n < kTouchControls; ++n) {
     if (fingers_[n] == 0) continue;
     fingers_[n] = 1;
-    touch(static_cast<TouchControl>(n), false, false, out);
+    touch(static_cast<TouchControl>(n), false, PictureTouch::Steers, out);
   }
 }
 

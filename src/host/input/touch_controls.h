@@ -50,13 +50,24 @@ struct TouchKeyEvent {
   friend bool operator==(const TouchKeyEvent&, const TouchKeyEvent&) = default;
 };
 
+// What a finger on the picture is as it goes down.
+enum class PictureTouch : uint8_t {
+  Steers,  // in flight: it steers (a drag) and holds no button
+  Clicks,  // at a picture that waits for a key or a click: the left button
+  Types,   // at a text screen that waits for a key only (a stop): a key, Space
+};
+
+// What a finger on the picture is now: `flying`, or at a wait (`waiting`) that takes clicks
+// or not, on the graphics screen or the text screen. The menu (a keys-only wait on the graphics
+// screen) has its own buttons; there a finger on the picture clicks, which the menu ignores.
+PictureTouch pictureTouchFor(bool flying, bool waiting, bool waitTakesClicks, bool graphics);
+
 class TouchControls {
  public:
-  // A finger went down on a control or was lifted from it; `flying`: the program flies (a
-  // finger on the picture steers and holds no button) or not (it is the left button: a click).
-  // Appends the key events it makes to `out`: a key goes down with the first finger on its
-  // control and up with the last one lifted.
-  void touch(TouchControl c, bool down, bool flying, std::vector<TouchKeyEvent>& out);
+  // A finger went down on a control or was lifted from it; `picture`: what a finger on the
+  // picture is (kept for that finger until it is lifted). Appends the key events it makes to
+  // `out`: a key goes down with the first finger on its control and up with the last one lifted.
+  void touch(TouchControl c, bool down, PictureTouch picture, std::vector<TouchKeyEvent>& out);
   // Every finger is lifted (the page lost the touch screen's events, the program ended).
   void releaseAll(std::vector<TouchKeyEvent>& out);
 
@@ -66,8 +77,10 @@ class TouchControls {
 
  private:
   std::array<uint8_t, kTouchControls> fingers_{};  // fingers on each control
-  // The buttons each control's first finger pressed (the picture's depend on the flight then).
+  // The buttons and the key each control's first finger pressed (the picture's depend on what
+  // the program was doing then).
   std::array<uint16_t, kTouchControls> buttons_{};
+  std::array<const platform::PcKey*, kTouchControls> keys_{};
 };
 
 }  // namespace zx::host

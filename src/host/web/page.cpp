@@ -28,7 +28,9 @@ EM_JS(int, zx_page_audio_running, (), { return Module.zxPage.audioRunning() ? 1 
 EM_JS(void, zx_page_play_samples, (const int16_t* samples, int count), {
   Module.zxPage.playSamples(HEAP16.subarray(samples >> 1, (samples >> 1) + count));
 });
-EM_JS(void, zx_page_wait_begins, (int clicks), { Module.zxPage.inputWaitBegins(clicks !== 0); });
+EM_JS(void, zx_page_wait_begins, (int clicks, int textScreen), {
+  Module.zxPage.inputWaitBegins(clicks !== 0, textScreen !== 0);
+});
 EM_JS(void, zx_page_show_progress, (const char* text), {
   Module.zxPage.showFlight(UTF8ToString(text));
 });
@@ -67,8 +69,8 @@ bool audioRunning() {
 void playSamples(const int16_t* samples, int count) {
   zx_page_play_samples(samples, count);
 }
-void inputWaitBegins(bool clicks) {
-  zx_page_wait_begins(clicks ? 1 : 0);
+void inputWaitBegins(bool clicks, bool textScreen) {
+  zx_page_wait_begins(clicks ? 1 : 0, textScreen ? 1 : 0);
 }
 void showProgress(const char* text) {
   zx_page_show_progress(text);

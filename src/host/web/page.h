@@ -45,9 +45,10 @@ void setCapture(bool wanted);
 bool audioRunning();
 // Plays `count` mono samples at 48 kHz right after those handed over before.
 void playSamples(const int16_t* samples, int count);
-// The program begins a wait for typed input (the title, the menu, the pictures, the end);
-// `clicks`: a click ends it too (the pictures, the end), else only a key (the menu).
-void inputWaitBegins(bool clicks);
+// The program begins a wait for typed input (the title, the menu, the pictures, the end, a stop);
+// `clicks`: a click ends it too (the pictures, the end), else only a key (the menu, a stop);
+// `textScreen`: it waits on the text screen (the end, a stop), which may not be shown yet.
+void inputWaitBegins(bool clicks, bool textScreen);
 // The flight's progress as one line, shown under the picture ("" hides it).
 void showProgress(const char* text);
 // The program has ended with `code`.

@@ -97,7 +97,7 @@ class WebHost final : public WebHostBase {
   void pump(platform::Machine& m, PumpKind kind) override;
   void inputWaitBegins(platform::Machine& m) override {
     outputs.inputWaitBegins(m);
-    page::inputWaitBegins(m.inputWaitTakesClicks());
+    page::inputWaitBegins(m.inputWaitTakesClicks(), !m.graph().inGraphicsMode());
   }
   void setPointerCaptured(bool captured) override;
   void programEnds(platform::Machine& m, int code) override;
