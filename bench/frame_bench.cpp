@@ -7,11 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/game.h"
-#include "game/sortie.h"
-#include "host/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/program_end.h"
+#include "bench_flight.h"
 #include "platform/screen_render.h"
 #include "sortie/sortie_loop.h"
 
@@ -23,46 +19,11 @@ uint64_t& bytesPerFrame() {
   return bytes;
 }
 
-// A flight on the generated data, headless and unpaced; the menu and the pictures are answered.
-struct Flight {
-  explicit Flight(bool copies = true) {
-    zx::host::Script script;
-    for (int n = 0; n < 100000; ++n) {
-      zx::host::ScriptEvent e;
-      e.kind = zx::host::ScriptEvent::Kind::Key;
-      e.key = zx::platform::findPcKey("P");
-      script.onWait.push_back(e);
-    }
-    host = std::make_unique<zx::host::HeadlessHost>(std::move(script), 0);
-    zx::platform::MachineOptions mo;
-    mo.consoleMirror = nullptr;
-    machine = std::make_unique<zx::platform::Machine>(*host, mo);
-    machine->files().setDirectory(ZX_BENCH_DATA_DIR);
-    machine->files().setCopies(copies);
-    game = std::make_unique<zx::Game>(*machine);
-    game->keyboard.startUp();
-    game->keyboard.remove();  // as the program does before the intro
-    so = std::make_unique<zx::Sortie>(*game);
-    zx::StartSortie(*so);
-    for (int f = 0; f < 60; ++f) zx::RunFrame(*so);  // past the take-off
-  }
-  ~Flight() {
-    so.reset();
-    game.reset();
-    machine.reset();
-    host.reset();
-  }
-  std::unique_ptr<zx::host::HeadlessHost> host;
-  std::unique_ptr<zx::platform::Machine> machine;
-  std::unique_ptr<zx::Game> game;
-  std::unique_ptr<zx::Sortie> so;
-};
-
 // With `copies` the files' bytes are copied and kept (as the program runs); without, every read
 // goes to the file.
 void gameFrames(benchmark::State& state, bool copies) {
-  try {
-    Flight flight(copies);
+  zx::bench::guarded(state, [&] {
+    zx::bench::BenchFlight flight(copies);
     const uint64_t before = flight.machine->files().bytesRead();
     uint64_t frames = 0;
     for (auto _ : state) {
@@ -74,11 +35,7 @@ void gameFrames(benchmark::State& state, bool copies) {
       bytesPerFrame() = (flight.machine->files().bytesRead() - before) / frames;
       state.counters["bytes_read"] = static_cast<double>(bytesPerFrame());
     }
-  } catch (const zx::platform::ProgramEnd& end) {
-    state.SkipWithError(
-        ("the flight ended: " + end.finalLine + end.reason + " code " + std::to_string(end.code))
-            .c_str());
-  }
+  });
 }
 void BM_GameFrame(benchmark::State& state) {
   gameFrames(state, true);
@@ -121,7 +78,6 @@ void BM_LeastCost(benchmark::State& state) {
     row = row % 2000 + 1;
   }
   state.counters["bytes_read"] = static_cast<double>(bytes);
-  {}
   std::fclose(f);
 }
 BENCHMARK(BM_LeastCost)->Repetitions(5)->ReportAggregatesOnly(true);

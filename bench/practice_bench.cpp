@@ -5,65 +5,28 @@
 #include <chrono>
 #include <memory>
 
-#include "game/game.h"
-#include "game/sortie.h"
-#include "host/headless/headless_host.h"
-#include "platform/machine.h"
-#include "platform/program_end.h"
+#include "bench_flight.h"
 #include "sortie/practice.h"
 #include "sortie/sortie_loop.h"
 
 namespace {
 
-// A flight on the generated data, headless and unpaced; the menu and the pictures are answered.
+// The benchmarks' flight with the practice keeping it for rewinding.
 struct KeptFlight {
-  KeptFlight() {
-    zx::host::Script script;
-    for (int n = 0; n < 100000; ++n) {
-      zx::host::ScriptEvent e;
-      e.kind = zx::host::ScriptEvent::Kind::Key;
-      e.key = zx::platform::findPcKey("P");
-      script.onWait.push_back(e);
-    }
-    host = std::make_unique<zx::host::HeadlessHost>(std::move(script), 0);
-    zx::platform::MachineOptions mo;
-    mo.consoleMirror = nullptr;
-    machine = std::make_unique<zx::platform::Machine>(*host, mo);
-    machine->files().setDirectory(ZX_BENCH_DATA_DIR);
-    game = std::make_unique<zx::Game>(*machine);
-    game->keyboard.startUp();
-    game->keyboard.remove();  // as the program does before the intro
-    so = std::make_unique<zx::Sortie>(*game);
-    zx::StartSortie(*so);
+  KeptFlight() : flight(), so(flight.so), machine(flight.machine) {
     practice = std::make_unique<zx::Practice>(*so);
-    for (int f = 0; f < 60; ++f) frame();  // past the take-off
-  }
-  ~KeptFlight() {
-    practice.reset();
-    so.reset();
-    game.reset();
-    machine.reset();
-    host.reset();
   }
   void frame(bool kept = true) {
     zx::RunFrame(*so);
     if (kept) practice->frameBoundary();
   }
-  std::unique_ptr<zx::host::HeadlessHost> host;
-  std::unique_ptr<zx::platform::Machine> machine;
-  std::unique_ptr<zx::Game> game;
-  std::unique_ptr<zx::Sortie> so;
-  std::unique_ptr<zx::Practice> practice;
+  zx::bench::BenchFlight flight;
+  std::unique_ptr<zx::Sortie>& so;
+  std::unique_ptr<zx::platform::Machine>& machine;
+  std::unique_ptr<zx::Practice> practice;  // dropped before the flight
 };
 
-template <typename Body>
-void guarded(benchmark::State& state, Body body) {
-  try {
-    body();
-  } catch (const zx::platform::ProgramEnd& end) {
-    state.SkipWithError(("the flight ended: " + end.reason).c_str());
-  }
-}
+using zx::bench::guarded;
 
 // Arg 0: the frame alone; arg 1: the frame and the practice's keeping of it.
 void BM_FrameKept(benchmark::State& state) {
