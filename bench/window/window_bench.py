@@ -13,7 +13,7 @@ path as a real keyboard and mouse), and reads the program's CPU from /proc. A ru
 For each run it prints the program's CPU per second of flight and of waiting, in % of one core:
 all threads from the scheduler's per-thread run times, with the busiest threads, and the whole
 process as a system monitor reads it (utime + stime of /proc/PID/stat, over the whole stretch,
-in clock ticks); the
+in clock ticks); the X server's CPU over the same stretches (--server-pid); the
 intervals between the frames of the game loop; how late the frame clock's sleeps ended; the
 time from a key press to the picture made after it; and the peak resident memory. With several
 runs it prints the median of each figure last. It only reports: it never fails on a figure.
@@ -193,9 +193,12 @@ def one_run(args, display, run_dir):
         # game ignores in flight and which plays again after a loss. The CPU is read every half
         # second; the half seconds with the game loop's frames in them count as flight.
         keys_flight = []
+        server = args.server_pid
         samples = [(now_ns(), task_cpu_ns(pid))]
+        server_samples = [task_cpu_ns(server) if server else {}]
         t0 = samples[0][0]
         p0 = process_cpu_ticks(pid)
+        x0 = process_cpu_ticks(server) if server else 0
         profiler = None
         if args.profile and not os.path.exists(args.profile):
             # The first run's flight, every thread of the process, kernel included, with call
@@ -224,24 +227,31 @@ def one_run(args, display, run_dir):
                 release = 0
             if t >= next_sample:
                 samples.append((t, task_cpu_ns(pid)))
+                server_samples.append(task_cpu_ns(server) if server else {})
                 next_sample += int(0.5e9)
             time.sleep(1 / 60)
         if release:
             x.key("p", False)
-        r["flight_process"] = 100.0 * (process_cpu_ticks(pid) - p0) / CLK_TCK / (
-            (now_ns() - t0) / 1e9)
+        flight_wall_s = (now_ns() - t0) / 1e9
+        r["flight_process"] = 100.0 * (process_cpu_ticks(pid) - p0) / CLK_TCK / flight_wall_s
+        r["flight_server_process"] = (100.0 * (process_cpu_ticks(server) - x0) / CLK_TCK /
+                                      flight_wall_s if server else float("nan"))
         if profiler:
             profiler.wait()
         r["flight_samples"] = samples
+        r["flight_server_samples"] = server_samples
         r["keys_flight"] = keys_flight
 
         # The menu.
         x.tap("Escape")
         time.sleep(1.5)
         w0, d0, q0 = now_ns(), task_cpu_ns(pid), process_cpu_ticks(pid)
+        v0 = task_cpu_ns(server) if server else {}
         time.sleep(args.wait_s)
         w1, d1, q1 = now_ns(), task_cpu_ns(pid), process_cpu_ticks(pid)
+        v1 = task_cpu_ns(server) if server else {}
         r["menu"] = cpu_between(d0, d1, (w1 - w0) / 1e9)
+        r["menu_server"] = cpu_between(v0, v1, (w1 - w0) / 1e9)[0] if server else float("nan")
         r["menu_process"] = 100.0 * (q1 - q0) / CLK_TCK / ((w1 - w0) / 1e9)
         keys_menu = []
         for _ in range(5):
@@ -273,16 +283,25 @@ def one_run(args, display, run_dir):
     spans = []
     before = {}
     after = {}
-    for (ta, ca), (tb, cb) in zip(r["flight_samples"], r["flight_samples"][1:]):
+    server_after = {}
+
+    def add(into, ca, cb):
+        for tid, (name, ns, sw) in cb.items():
+            _, ns0, sw0 = ca.get(tid, (name, 0, 0))
+            _, ns1, sw1 = into.get(tid, (name, 0, 0))
+            into[tid] = (name, ns1 + ns - ns0, sw1 + sw - sw0)
+
+    ss = r["flight_server_samples"]
+    for i, ((ta, ca), (tb, cb)) in enumerate(zip(r["flight_samples"], r["flight_samples"][1:])):
         n = len([t for t in log["frame"] if ta <= t < tb])
         if n >= 0.9 * fps * (tb - ta) / 1e9:
             spans.append((ta, tb))
-            for tid, (name, ns, sw) in cb.items():
-                _, ns0, sw0 = ca.get(tid, (name, 0, 0))
-                _, ns1, sw1 = after.get(tid, (name, 0, 0))
-                after[tid] = (name, ns1 + ns - ns0, sw1 + sw - sw0)
+            add(after, ca, cb)
+            add(server_after, ss[i], ss[i + 1])
     flight_s = sum(tb - ta for ta, tb in spans) / 1e9
     r["flight"] = cpu_between(before, after, flight_s) if flight_s > 0 else (float("nan"), {}, {})
+    r["flight_server"] = (cpu_between({}, server_after, flight_s)[0]
+                          if flight_s > 0 and args.server_pid else float("nan"))
     r["flight_s"] = flight_s
     inside = lambda t: any(ta <= t < tb for ta, tb in spans)
     frames = [t for t in log["frame"] if inside(t)]
@@ -322,6 +341,10 @@ def summary(r):
         "menu CPU %": r["menu"][0],
         "text screen CPU %": r["text"][0],
         "flight CPU % (process, /proc/PID/stat)": r["flight_process"],
+        "flight, X server CPU %": r["flight_server"],
+        "flight, process + X server CPU %": r["flight"][0] + r["flight_server"],
+        "flight, X server CPU % (/proc/PID/stat)": r["flight_server_process"],
+        "menu, X server CPU %": r["menu_server"],
         "menu CPU % (process, /proc/PID/stat)": r["menu_process"],
         "text screen CPU % (process, /proc/PID/stat)": r["text_process"],
         "flight wake-ups/s": sum(r["flight"][2].values()),
@@ -370,6 +393,8 @@ def main():
     ap.add_argument("--quiet", action="store_true", help="hide the game's standard error")
     ap.add_argument("--audio", default="dummy", help="SDL_AUDIODRIVER for the run")
     ap.add_argument("--profile", help="record the first run's flight with perf into this file")
+    ap.add_argument("--server-pid", type=int, default=0,
+                    help="the X server's process: its CPU over the same stretches")
     ap.add_argument("--profile-hz", type=int, default=4000, help="perf's samples a second")
     ap.add_argument("game_args", nargs="*", help="after --: arguments for the game")
     args = ap.parse_args()

@@ -49,6 +49,6 @@ openbox_pid=$!
 sleep 1
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | sed 's/^ //'), load $(cut -d' ' -f1-3 /proc/loadavg)"
 python3 "$here/window_bench.py" --binary "$build/src/zephraxon" --data "$build/data" \
-  --display ":$num" "$@" &
+  --display ":$num" --server-pid "$xvfb" "$@" &
 bench_pid=$!
 wait "$bench_pid"
