@@ -5,38 +5,31 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <span>
 #include <string_view>
 #include <vector>
 
-#include "host/hit_box_view.h"
 #include "host/input/host_input.h"
 #include "host/key_table.h"
-#include "host/rewind_marker.h"
 #include "host/sdl/sdl_audio.h"
 #include "host/sdl/sdl_present.h"
 #include "host/sdl/x11_icons.h"
 #include "host/window/display_presence.h"
-#include "host/window/picture_note.h"
 #include "host/window/player_screenshots.h"
 #include "host/window/present_stats.h"
-#include "host/window/progress_view.h"
 #include "host/window/quiet_stderr.h"
-#include "host/window/shown_text.h"
 #include "host/window/timing_log.h"
 #include "host/window/view_geometry.h"
 #include "host/window/window_fit.h"
 #include "host/window/window_icon.h"
+#include "host/window/window_picture.h"
 #include "host/window/window_state.h"
 #include "platform/machine.h"
 #include "platform/real_clock.h"
-#include "platform/screen_render.h"
 
 namespace zx::host {
 
@@ -167,17 +160,8 @@ class SdlHost final : public SdlHostBase {
   PresentStats stats_;
   TimingLog timing_;
 
-  // What was shown last, to leave out presents that would show the same again.
-  std::array<uint32_t, 256> colours_{};
-  std::array<uint32_t, 256> shownColours_{};
-  std::vector<uint8_t> shownVideo_ = std::vector<uint8_t>(platform::kVisibleBytes);
-  enum class Shown { Unknown, Graphics, Text };
-  Shown shown_ = Shown::Unknown;
-  std::vector<uint32_t> text_ =
-      std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
-  ShownText shownText_;
-  bool windowChanged_ = true;        // the window needs a picture even if the screen is unchanged
-  std::vector<uint32_t> withBoxes_;  // the screen with the hit-box view drawn over it
+  WindowPicture picture_;      // the screen as shown last, and the window's marks over it
+  bool windowChanged_ = true;  // the window needs a picture even if the screen is unchanged
   uint64_t lastPresent_ = 0;
 
   bool started_ = false;
@@ -490,69 +474,19 @@ void SdlHost::sleepLogged(uint64_t tick, bool pace) {
 
 void SdlHost::present(platform::Machine& m, bool always) {
   PresentStats::Sample sample = stats_.begin();
-  const bool graphics = m.graph().inGraphicsMode();
-  ScreenPicture picture;
-  if (graphics) {
-    // Straight from video memory through the DAC's colours.
-    for (size_t n = 0; n < colours_.size(); ++n)
-      colours_[n] = m.dac().rgb888(static_cast<uint8_t>(n));
-    const uint8_t* bytes = m.video().bytes.data();
-    picture = {platform::kScreenWidth, platform::kScreenHeight, nullptr, bytes, colours_.data()};
-    if (always) {
-      // A frame of the game loop is new every time: shown as it is, nothing kept to compare.
-      shown_ = Shown::Unknown;
-    } else {
-      const bool same = shown_ == Shown::Graphics && colours_ == shownColours_ &&
-                        std::equal(bytes, bytes + platform::kVisibleBytes, shownVideo_.begin());
-      if (same && !windowChanged_) return;
-      if (!same) {
-        std::copy(bytes, bytes + platform::kVisibleBytes, shownVideo_.begin());
-        shownColours_ = colours_;
-        shown_ = Shown::Graphics;
-      }
-    }
-  } else {
-    if (shown_ != Shown::Text) shownText_.forget();
-    const bool same = !shownText_.changed(m.text());
-    picture = {platform::kTextPixelWidth, platform::kTextPixelHeight, text_.data(), nullptr,
-               nullptr};
-    if (!always && same && !windowChanged_) return;
-    if (!same) {
-      platform::renderText(
-          m.text(), std::span<uint32_t, platform::kTextPixelWidth * platform::kTextPixelHeight>(
-                        text_.data(), text_.size()));
-      shown_ = Shown::Text;
-    }
-  }
-  const bool boxes = graphics && hitBoxes_ && m.hitBoxes().valid;
-  const bool note = titleNoteUntil_ != 0 && !pictureNote_.empty();
-  bool progress = graphics && progress_ && m.flightProgress().valid;
-  std::optional<BarPicture> inBars;
-  std::vector<std::string> progressLines;
-  if (progress) {
-    // Beside the picture where a bar has room for it, else over the picture's corner.
-    progressLines = platform::progressLines(m.flightProgress(), options_.fps);
-    int ow = 0, oh = 0;
-    presenter_->outputSize(ow, oh);
-    inBars =
-        progressInBars(progressLines, placeScreen(picture.w, picture.h, ow, oh, shape()), ow, oh);
-    progress = !inBars;
-  }
-  if (boxes || note || progress || (graphics && m.rewinding())) {
-    // Over a copy of the picture only: video memory stays as the game left it.
-    withBoxes_.resize(static_cast<size_t>(picture.w) * static_cast<size_t>(picture.h));
-    for (size_t n = 0; n < withBoxes_.size(); ++n)
-      withBoxes_[n] = picture.indices ? picture.colours[picture.indices[n]] : picture.rgb[n];
-    if (boxes) drawHitBoxes(m.hitBoxes(), withBoxes_.data(), picture.w, picture.h);
-    if (progress) drawProgress(progressLines, withBoxes_.data(), picture.w, picture.h);
-    if (note) drawNote(pictureNote_, withBoxes_.data(), picture.w, picture.h);
-    if (graphics && m.rewinding()) drawRewindMarker(withBoxes_.data(), picture.w, picture.h);
-    picture = {picture.w, picture.h, withBoxes_.data(), nullptr, nullptr};
-  }
-  presenter_->present(picture, shape(), inBars ? &*inBars : nullptr);
+  WindowPicture::Marks marks;
+  marks.hitBoxes = hitBoxes_;
+  marks.progress = progress_;
+  marks.fps = options_.fps;
+  if (titleNoteUntil_ != 0) marks.note = pictureNote_;
+  if (progress_) presenter_->outputSize(marks.windowW, marks.windowH);
+  marks.shape = shape();
+  const ScreenPicture* picture = picture_.compose(m, always, windowChanged_, marks);
+  if (!picture) return;
+  presenter_->present(*picture, shape(), picture_.inBars());
   windowChanged_ = false;
   lastPresent_ = clock_.now();
-  stats_.end(sample, graphics);
+  stats_.end(sample, picture_.graphics());
   timing_.present(always);
 }
 

@@ -17,18 +17,9 @@
 #include "host/window/area_scaler.h"
 #include "host/window/progress_view.h"
 #include "host/window/view_geometry.h"
+#include "host/window/window_picture.h"
 
 namespace zx::host {
-
-// One picture of the screen: w x h pixels, either 32-bit (`rgb`) or palette indices with their
-// 256 colours (`indices`, `colours`).
-struct ScreenPicture {
-  int w = 0;
-  int h = 0;
-  const uint32_t* rgb = nullptr;
-  const uint8_t* indices = nullptr;
-  const uint32_t* colours = nullptr;
-};
 
 class Presenter {
  public:
