@@ -155,16 +155,16 @@ void walk(Io& io, FlightState& s) {
   io.raw(m.pumps);
   io.raw(m.lastPump);
 
-  io.raw(s.heliLost);
-  io.raw(s.soundOn);
-  io.raw(s.quitRequested);
-  io.str(s.lossMessage);
-  io.raw(s.mouseX);
-  io.raw(s.mouseY);
-  io.raw(s.zoneTargets);
-  io.raw(s.gamePalette);
-  io.raw(s.fadeTable);
-  io.raw(s.mousePresent);
+  io.raw(s.game.heliLost);
+  io.raw(s.game.soundOn);
+  io.raw(s.game.quitRequested);
+  io.str(s.game.lossMessage);
+  io.raw(s.game.mouseX);
+  io.raw(s.game.mouseY);
+  io.raw(s.game.zoneTargets);
+  io.raw(s.game.gamePalette);
+  io.raw(s.game.fadeTable);
+  io.raw(s.game.mousePresent);
   io.raw(s.keys);
   io.raw(s.keyboardInstalled);
   io.raw(s.timer);
@@ -177,26 +177,26 @@ void walk(Io& io, FlightState& s) {
     io.raw(slot->width);
     io.raw(slot->height);
   }
-  io.raw(s.rowBuffer);
-  io.raw(s.terrainReadCount);
-  io.raw(s.readCount);
-  io.raw(s.scrollRow);
-  io.raw(s.scrollSpeed);
-  io.raw(s.frameNumber);
-  io.raw(s.frameCounter);
-  io.raw(s.helicopter);
-  io.raw(s.weapons);
-  io.raw(s.enemy);
-  io.raw(s.launcher);
-  io.raw(s.targets);
-  io.raw(s.lostTo);
-  io.raw(s.tally);
-  io.raw(s.artilleryLive);
-  io.raw(s.flakStep);
-  io.raw(s.blastSequence);
-  io.raw(s.crashStep);
-  io.raw(s.crashScale);
-  io.raw(s.hitBoxes);
+  io.raw(s.sortie.rowBuffer);
+  io.raw(s.sortie.terrainReadCount);
+  io.raw(s.sortie.readCount);
+  io.raw(s.sortie.scrollRow);
+  io.raw(s.sortie.scrollSpeed);
+  io.raw(s.sortie.frameNumber);
+  io.raw(s.sortie.frameCounter);
+  io.raw(s.sortie.helicopter);
+  io.raw(s.sortie.weapons);
+  io.raw(s.sortie.enemy);
+  io.raw(s.sortie.launcher);
+  io.raw(s.sortie.targets);
+  io.raw(s.sortie.lostTo);
+  io.raw(s.sortie.tally);
+  io.raw(s.sortie.artilleryLive);
+  io.raw(s.sortie.flakStep);
+  io.raw(s.sortie.blastSequence);
+  io.raw(s.sortie.crashStep);
+  io.raw(s.sortie.crashScale);
+  io.raw(s.sortie.hitBoxes);
 }
 
 int hexDigit(char c) {

@@ -4,9 +4,7 @@
 // input). What stays out: the host (its clock goes on), the keys held on the device, the hooks.
 #pragma once
 
-#include <array>
 #include <cstdint>
-#include <string>
 
 #include "game/game.h"
 #include "game/sortie.h"
@@ -19,16 +17,7 @@ struct FlightState {
   platform::MachineState machine;
 
   // Game
-  uint8_t heliLost = 0;
-  uint8_t soundOn = 0;
-  uint8_t quitRequested = 0;
-  std::string lossMessage;
-  int16_t mouseX = 0;
-  int16_t mouseY = 0;
-  std::array<ZoneTarget, kZoneTargetCount + 1> zoneTargets{};
-  Palette gamePalette{};
-  Palette fadeTable{};
-  uint8_t mousePresent = 0;
+  GameValues game;
   KeyStateTable keys;
   bool keyboardInstalled = false;
   TimerService timer;
@@ -40,26 +29,7 @@ struct FlightState {
     uint16_t height = 0;
   };
   Slot terrain, heliFrame, sprite, blast;
-  std::array<uint8_t, kRowBufferBytes> rowBuffer{};
-  uint16_t terrainReadCount = 0;
-  uint16_t readCount = 0;
-  int32_t scrollRow = 0;
-  int16_t scrollSpeed = 0;
-  int16_t frameNumber = 0;
-  int16_t frameCounter = 0;
-  Helicopter helicopter;
-  Weapons weapons;
-  EnemyWave enemy;
-  Launcher launcher;
-  Targets targets;
-  LossCauses lostTo;
-  FlightTally tally;
-  uint8_t artilleryLive = 0;
-  uint8_t flakStep = 0;
-  uint8_t blastSequence = 0;
-  int16_t crashStep = 0;
-  uint8_t crashScale = 0;
-  HitMarks hitBoxes;
+  SortieValues sortie;
 
   uint32_t frame() const { return machine.framesPresented; }
 };

@@ -32,13 +32,8 @@ enum class FlightChange : uint8_t { Rewound, Saved, Loaded };
 
 constexpr int kZoneTargetCount = 20;
 
-struct Game {
-  explicit Game(platform::Machine& m) : machine(m), keyboard(m) {}
-  Game(const Game&) = delete;
-  Game& operator=(const Game&) = delete;
-
-  platform::Machine& machine;
-
+// The globals that are plain values: kept with a flight as they are (see FlightState).
+struct GameValues {
   uint8_t heliLost = 0;
   uint8_t soundOn = 0;
   uint8_t quitRequested = 0;
@@ -49,6 +44,14 @@ struct Game {
   Palette gamePalette{};
   Palette fadeTable{};
   uint8_t mousePresent = 0;
+};
+
+struct Game : GameValues {
+  explicit Game(platform::Machine& m) : machine(m), keyboard(m) {}
+  Game(const Game&) = delete;
+  Game& operator=(const Game&) = delete;
+
+  platform::Machine& machine;
 
   KeyboardService keyboard;
   TimerService timer;

@@ -106,20 +106,9 @@ struct FlightTally {
   uint32_t framesFlown = 0;
 };
 
-struct Sortie {
-  explicit Sortie(Game& g) : game(g) {}
-  Sortie(const Sortie&) = delete;
-  Sortie& operator=(const Sortie&) = delete;
-
-  Game& game;
-
-  // File slots (terrain and helicopter stay open for the whole game).
-  FileSlot terrain;    // terrainFile, terrainWidth, terrainHeight
-  FileSlot heliFrame;  // heliFile, heliWidth, heliHeight
-  FileSlot sprite;     // spriteFile, spriteWidth, spriteHeight
-  FileSlot blast;      // blastFile, blastWidth, blastHeight
-
-  uint8_t* frameBuffer = nullptr;  // 65,536 writable bytes while a frame is being composed
+// The game loop's record that is plain values (all but its files and the frame being composed):
+// kept with a flight as it is (see FlightState).
+struct SortieValues {
   std::array<uint8_t, kRowBufferBytes> rowBuffer{};
   uint16_t terrainReadCount = 0;
   uint16_t readCount = 0;
@@ -148,6 +137,22 @@ struct Sortie {
   // What the frame's hit tests used, for the hit-box view; written by the tests, never read by
   // the game.
   HitMarks hitBoxes;
+};
+
+struct Sortie : SortieValues {
+  explicit Sortie(Game& g) : game(g) {}
+  Sortie(const Sortie&) = delete;
+  Sortie& operator=(const Sortie&) = delete;
+
+  Game& game;
+
+  // File slots (terrain and helicopter stay open for the whole game).
+  FileSlot terrain;    // terrainFile, terrainWidth, terrainHeight
+  FileSlot heliFrame;  // heliFile, heliWidth, heliHeight
+  FileSlot sprite;     // spriteFile, spriteWidth, spriteHeight
+  FileSlot blast;      // blastFile, blastWidth, blastHeight
+
+  uint8_t* frameBuffer = nullptr;  // 65,536 writable bytes while a frame is being composed
 
   // Writes one byte of the frame at a 16-bit offset (the frame buffer holds 65,536 bytes).
   void plot(uint16_t offset, uint8_t value) { frameBuffer[offset] = value; }
