@@ -245,8 +245,7 @@ void Machine::pump(PumpKind kind) {
       }
       mouse_.setDevice(a.x, a.y, a.buttons, a.latched);
     }
-    if (signalSource_ && signalSource_->load() != 0)
-      throw ProgramEnd{128 + signalSource_->load(), {}, "ended by a signal"};
+    endOnSignal();
     return;
   }
   inHost_ = true;
@@ -257,10 +256,17 @@ void Machine::pump(PumpKind kind) {
         {log_->keys.size(), mouse_.x(), mouse_.y(), mouse_.buttons(), mouse_.latched()});
   // The world outside went on meanwhile: files are checked against the disk again.
   files_.timePassed();
-  if (signalSource_) {
-    int sig = signalSource_->load();
-    if (sig != 0) throw ProgramEnd{128 + sig, {}, "ended by a signal"};
-  }
+  endIfAsked();
+}
+
+void Machine::endOnSignal() const {
+  if (!signalSource_) return;
+  const int sig = signalSource_->load();
+  if (sig != 0) throw ProgramEnd{128 + sig, {}, "ended by a signal"};
+}
+
+void Machine::endIfAsked() const {
+  endOnSignal();
   if (closeRequested_) throw ProgramEnd{0, {}, closeReason_};
 }
 
@@ -329,11 +335,7 @@ void Machine::showRewoundFrame() {
   logAnswers(nullptr);
   host_.pump(*this, PumpKind::Rewind);
   logAnswers(log);
-  if (signalSource_) {
-    const int sig = signalSource_->load();
-    if (sig != 0) throw ProgramEnd{128 + sig, {}, "ended by a signal"};
-  }
-  if (closeRequested_) throw ProgramEnd{0, {}, closeReason_};
+  endIfAsked();
 }
 
 void Machine::endRewind() {

@@ -201,6 +201,9 @@ class Machine {
  private:
   uint32_t timeOfDay();
   void sleepUntil(uint64_t tick);
+  // Ends the run (ProgramEnd) when a signal came; endIfAsked also when the host asked to close.
+  void endOnSignal() const;
+  void endIfAsked() const;
   void mirror(std::string_view text, bool lineEnd);
   Host& host_;
   MachineOptions options_;
