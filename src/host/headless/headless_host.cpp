@@ -98,14 +98,18 @@ bool HeadlessHost::deliverDue(platform::Machine& m, const PumpPosition& at) {
   return delivered;
 }
 
+void HeadlessHost::paceFrame() {
+  // Paced as in the window, on the virtual clock.
+  if (fps_ == 0) return;
+  clock_ = platform::nextFrameStart(frameStart_, clock_, fps_, platform::kPitHz);
+  frameStart_ = clock_;
+}
+
 void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
   if (kind == platform::PumpKind::Rewind) {
     // A frame of a rewind (Backspace held): paced like a frame, and given the next event of the
     // timeline at once (the frame numbers go back while it lasts).
-    if (fps_ > 0) {
-      clock_ = platform::nextFrameStart(frameStart_, clock_, fps_, platform::kPitHz);
-      frameStart_ = clock_;
-    }
+    paceFrame();
     outputs.pumpWav(m);
     if (!script_.timeline.empty()) {
       deliverFront(m);
@@ -117,11 +121,7 @@ void HeadlessHost::pump(platform::Machine& m, platform::PumpKind kind) {
     return;
   }
   if (kind == platform::PumpKind::Frame) {
-    if (fps_ > 0) {
-      // Paced as in the window, on the virtual clock.
-      clock_ = platform::nextFrameStart(frameStart_, clock_, fps_, platform::kPitHz);
-      frameStart_ = clock_;
-    }
+    paceFrame();
     outputs.framePresented(m);
   }
   outputs.pumpWav(m);

@@ -62,6 +62,8 @@ class HeadlessHost : public platform::Host {
   // was a rewind or a load, which the events after it wait for.
   bool deliverFront(platform::Machine& m);
   void noteDiverged(const PumpPosition& at);
+  // A frame starts at least 1/fps s after the one before on the virtual clock (none with fps 0).
+  void paceFrame();
   Script script_;
   bool diverged_ = false;
   // The current wait for typed input has polled once and found nothing: from its next poll on it
