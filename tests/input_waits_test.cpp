@@ -154,14 +154,22 @@ TEST(WaitKeyOrClickTest, EndsOnAKeyOrAClickAndPausesAfterAClick) {
   }
 }
 
-// A host that brings a click and a key in the same poll, the second of the wait.
-class ClickAndKeyTogether : public platform::Host {
+// A host on a virtual clock (timed waits take no time), for the hosts below to give input.
+class VirtualClockHost : public platform::Host {
  public:
   uint64_t nowTicks() override { return clock_; }
   void sleepUntil(uint64_t tick) override {
     if (tick > clock_) clock_ = tick;
   }
   uint32_t timeOfDay() override { return 0; }
+
+ private:
+  uint64_t clock_ = 0;
+};
+
+// A host that brings a click and a key in the same poll, the second of the wait.
+class ClickAndKeyTogether : public VirtualClockHost {
+ public:
   void pump(platform::Machine& m, platform::PumpKind kind) override {
     if (kind != platform::PumpKind::Wait || ++waitPolls_ != 2) return;
     m.keyboard().keyEvent(*platform::findPcKey("Enter"), true);
@@ -170,7 +178,6 @@ class ClickAndKeyTogether : public platform::Host {
   }
 
  private:
-  uint64_t clock_ = 0;
   int waitPolls_ = 0;
 };
 
@@ -186,13 +193,8 @@ TEST(WaitKeyOrClickTest, AClickAndAKeyInTheSamePollEndItAsAClickAndTheKeyStays) 
 }
 
 // A host that types Enter at every wait and notes, as each wait begins, whether it takes a click.
-class NotesWaitKinds : public platform::Host {
+class NotesWaitKinds : public VirtualClockHost {
  public:
-  uint64_t nowTicks() override { return clock_; }
-  void sleepUntil(uint64_t tick) override {
-    if (tick > clock_) clock_ = tick;
-  }
-  uint32_t timeOfDay() override { return 0; }
   void inputWaitBegins(platform::Machine& m) override {
     clicks.push_back(m.inputWaitTakesClicks());
   }
@@ -202,9 +204,6 @@ class NotesWaitKinds : public platform::Host {
     m.keyboard().keyEvent(*platform::findPcKey("Enter"), false);
   }
   std::vector<bool> clicks;
-
- private:
-  uint64_t clock_ = 0;
 };
 
 // The host is told at each wait whether a click ends it: a picture's wait with a mouse, not one
