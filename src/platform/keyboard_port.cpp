@@ -32,19 +32,19 @@ void KeyboardPort::deliver(uint8_t byte) {
   // The keyboard service's own handler: it tracks the shift state and buffers key presses.
   switch (byte) {
     case 42:
-      leftShift_ = true;
+      program_.leftShift = true;
       return;
     case 42 + 128:
-      leftShift_ = false;
+      program_.leftShift = false;
       return;
     case 54:
-      rightShift_ = true;
+      program_.rightShift = true;
       return;
     case 54 + 128:
-      rightShift_ = false;
+      program_.rightShift = false;
       return;
     case 58:
-      capsLock_ = !capsLock_;
+      program_.capsLock = !program_.capsLock;
       return;
     default:
       return;
@@ -65,7 +65,7 @@ void KeyboardPort::resyncHeld(std::string_view except) {
       return k->scan == key->scan && k->extended == key->extended;
     });
   };
-  const std::vector<const PcKey*> delivered = delivered_, held = held_;
+  const std::vector<const PcKey*> delivered = program_.delivered, held = held_;
   for (const PcKey* k : delivered)
     if (!in(held, k)) keyEvent(*k, false);
   for (const PcKey* k : held)
@@ -82,32 +82,22 @@ bool KeyboardPort::isHeld(std::string_view name) const {
 }
 
 void KeyboardPort::saveState(State& into) const {
-  into.buffer = buffer_;
-  into.missedReleases = missedReleases_;
-  into.leftShift = leftShift_;
-  into.rightShift = rightShift_;
-  into.capsLock = capsLock_;
-  into.delivered = delivered_;
+  into = program_;
 }
 
 void KeyboardPort::restoreState(const State& from) {
-  buffer_ = from.buffer;
-  missedReleases_ = from.missedReleases;
-  leftShift_ = from.leftShift;
-  rightShift_ = from.rightShift;
-  capsLock_ = from.capsLock;
-  delivered_ = from.delivered;
+  program_ = from;
 }
 
 void KeyboardPort::deliverEvent(const PcKey& key, bool pressed) {
-  noteHeld(delivered_, key, pressed);
+  noteHeld(program_.delivered, key, pressed);
   // A release the handler does not see is kept for it. A press meanwhile goes to the console, not
   // to the handler's table, so it does not cancel the release.
   if (!vector_ && !pressed &&
-      std::none_of(missedReleases_.begin(), missedReleases_.end(), [&key](const PcKey& k) {
-        return k.scan == key.scan && k.extended == key.extended;
-      }))
-    missedReleases_.push_back(key);
+      std::none_of(
+          program_.missedReleases.begin(), program_.missedReleases.end(),
+          [&key](const PcKey& k) { return k.scan == key.scan && k.extended == key.extended; }))
+    program_.missedReleases.push_back(key);
   if (key.extended) deliver(kExtendedPrefix);
   uint8_t code = pressed ? key.scan : static_cast<uint8_t>(key.scan + 128);
   bool service = !vector_;
@@ -120,24 +110,24 @@ void KeyboardPort::pushConsoleKeyPress(const PcKey& key) {
       key.name == "LAlt" || key.name == "RAlt" || key.name == "CapsLock" || key.name == "NumLock" ||
       key.name == "ScrollLock")
     return;
-  if (buffer_.size() + 2 > kBufferLimit) return;
+  if (program_.buffer.size() + 2 > kBufferLimit) return;
   if (key.normal == 0) {
     uint8_t scan = key.scan;
     if (scan == 87) scan = 133;  // F11 and F12 have codes of their own on enhanced keyboards
     if (scan == 88) scan = 134;
-    buffer_.push_back(0);
-    buffer_.push_back(scan);
+    program_.buffer.push_back(0);
+    program_.buffer.push_back(scan);
     return;
   }
-  bool shift = leftShift_ || rightShift_;
-  if (key.letter && capsLock_) shift = !shift;
-  buffer_.push_back(shift ? key.shifted : key.normal);
+  bool shift = program_.leftShift || program_.rightShift;
+  if (key.letter && program_.capsLock) shift = !shift;
+  program_.buffer.push_back(shift ? key.shifted : key.normal);
 }
 
 void KeyboardPort::deliverMissedReleases() {
   if (!vector_) return;
   std::vector<PcKey> keys;
-  keys.swap(missedReleases_);
+  keys.swap(program_.missedReleases);
   for (const PcKey& key : keys) {
     if (isDown(key)) continue;
     if (key.extended) deliver(kExtendedPrefix);
@@ -151,9 +141,9 @@ void KeyboardPort::reset() {
 }
 
 uint8_t KeyboardPort::takeKey() {
-  if (buffer_.empty()) return 0;
-  uint8_t k = buffer_.front();
-  buffer_.pop_front();
+  if (program_.buffer.empty()) return 0;
+  uint8_t k = program_.buffer.front();
+  program_.buffer.pop_front();
   return k;
 }
 

@@ -27,11 +27,12 @@ class KeyboardPort {
   // handler, the keyboard service's shift state), and the keys it had seen held.
   struct State {
     std::deque<uint8_t> buffer;
+    // Keys released while not hooked, in the order of their first release.
     std::vector<PcKey> missedReleases;
     bool leftShift = false;
     bool rightShift = false;
     bool capsLock = false;
-    std::vector<const PcKey*> delivered;
+    std::vector<const PcKey*> delivered;  // pressed and not released, as the program was told
   };
   void saveState(State& into) const;
   // Everything but the keys held on the device: those stay as they are now.
@@ -75,28 +76,22 @@ class KeyboardPort {
   bool isDown(const PcKey& key) const;
 
   // The console key buffer.
-  bool keyWaiting() const { return !buffer_.empty(); }
+  bool keyWaiting() const { return !program_.buffer.empty(); }
   uint8_t takeKey();
-  void pushConsoleKey(uint8_t code) { buffer_.push_back(code); }
+  void pushConsoleKey(uint8_t code) { program_.buffer.push_back(code); }
   // Puts the console codes of a key press into the buffer, as the keyboard service would.
   void pushConsoleKeyPress(const PcKey& key);
-  void clearBuffer() { buffer_.clear(); }
+  void clearBuffer() { program_.buffer.clear(); }
 
  private:
   void deliver(uint8_t byte);
   void deliverEvent(const PcKey& key, bool pressed);
   Vector vector_;
   std::vector<KeyAnswer>* answerLog_ = nullptr;
-  std::vector<const PcKey*> held_;       // down on the device
-  std::vector<const PcKey*> delivered_;  // pressed and not released, as the program was told
+  std::vector<const PcKey*> held_;  // down on the device
   Observer observer_;
-  std::deque<uint8_t> buffer_;
-  // Keys released while not hooked, in the order of their first release.
-  std::vector<PcKey> missedReleases_;
+  State program_;          // what the program was told, kept with a flight
   std::bitset<256> down_;  // by scan code, the cursor block's above 127
-  bool leftShift_ = false;
-  bool rightShift_ = false;
-  bool capsLock_ = false;
 };
 
 }  // namespace zx::platform
