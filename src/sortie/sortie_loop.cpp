@@ -158,6 +158,10 @@ void artilleryBarrage(Sortie& so) {
   artilleryPuffs(so, {{80, 60}, {60, 70}, {40, 40}}, {0, 0});
 }
 
+// The progress and the hit-box view count the zone file's ground targets.
+static_assert(platform::FlightProgress::kTargets == kZoneTargetCount);
+static_assert(HitMarks::kTargets == kZoneTargetCount);
+
 // The flight's progress as of this frame, for the host's view and the summary at the end.
 void publishProgress(Sortie& so) {
   platform::FlightProgress p;
