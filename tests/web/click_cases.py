@@ -101,15 +101,22 @@ def run(checks, url):
     tap_at_the_title(checks, url)
 
 
+def play_to_the_title(browser, args, touches=False):
+    """Starts the game in the page, in front and with the focus as a player's tab (a touch
+    screen's with `touches`), and waits until the title waits."""
+    browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
+    browser.send("Page.bringToFront")
+    if touches:
+        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    browser.eval("zephraxon.play(%s)" % json.dumps(args))
+    browser.wait_for("zephraxon.waiting() === 1", timeout=60)
+    time.sleep(0.3)
+
+
 def tap_at_the_title(checks, url):
     browser = cdp.Browser(url + "?test")
     try:
-        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
-        browser.send("Page.bringToFront")
-        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
-        browser.eval("zephraxon.play([])")
-        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
-        time.sleep(0.3)
+        play_to_the_title(browser, [], touches=True)
         tap(browser)
         checks.check("clicks: a tap passes the title",
                      until(browser, "zephraxon.captureWanted()", 10))
@@ -120,11 +127,7 @@ def tap_at_the_title(checks, url):
 def clicks(checks, url):
     browser = cdp.Browser(url + "?test")
     try:
-        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
-        browser.send("Page.bringToFront")  # the page has the focus, as a player's tab has
-        browser.eval("zephraxon.play(['--trace', '/out/clicks.jsonl'])")
-        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
-        time.sleep(0.3)
+        play_to_the_title(browser, ["--trace", "/out/clicks.jsonl"])
         click(browser)
         checks.check("clicks: a click of 0 ms passes the title",
                      until(browser, "zephraxon.captureWanted()", 10))
