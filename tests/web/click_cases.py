@@ -10,25 +10,6 @@ import time
 
 import cdp
 
-# code: (key, windowsVirtualKeyCode), sent with the native key code of the same key.
-KEYS = {"F1": ("F1", 112)}
-
-
-def key(browser, code, down):
-    name, vk = KEYS[code]
-    params = {"type": ("keyDown" if len(name) == 1 else "rawKeyDown") if down else "keyUp",
-              "code": code, "key": name, "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
-    if down and len(name) == 1:
-        params["text"] = name
-    browser.send("Input.dispatchKeyEvent", **params)
-
-
-def tap_key(browser, code):
-    key(browser, code, True)
-    time.sleep(0.1)
-    key(browser, code, False)
-
-
 def centre(browser):
     r = browser.eval("(() => { const r = document.getElementById('screen')"
                      ".getBoundingClientRect(); return {x: r.x + r.width / 2, "
@@ -140,7 +121,7 @@ def clicks(checks, url):
         for n in range(2):
             time.sleep(0.3)
             waits = browser.eval("zephraxon.waiting()")
-            tap_key(browser, "F1")
+            browser.tap("F1")
             if not until(browser, "zephraxon.waiting() === %d && !zephraxon.captureWanted()" %
                          (waits + 1), 10):
                 break
