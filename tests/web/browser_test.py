@@ -262,6 +262,21 @@ def kept_keys(browser):
     return browser.eval("(() => { const k = zxPrevented; window.zxPrevented = []; return k; })()")
 
 
+def plug_in_pad(browser, announce=True):
+    """A stand-in gamepad of the standard mapping in the first slot of navigator.getGamepads
+    (window.zxPad: every button up, the sticks centred); `announce`: the page is told it was
+    connected."""
+    browser.eval("""(() => {
+        const b = () => ({pressed: false, value: 0});
+        window.zxPad = {index: 0, connected: true, mapping: 'standard',
+                        buttons: Array.from({length: 17}, b), axes: [0, 0, 0, 0]};
+        Object.defineProperty(navigator, 'getGamepads',
+                              {value: () => [zxPad, null, null, null], configurable: true});
+    })()""")
+    if announce:
+        browser.eval("window.dispatchEvent(new Event('gamepadconnected'))")
+
+
 def open_menu_with_esc(checks, browser, name):
     """Esc in flight with the pointer locked, as a keyboard sends it: Chromium keeps the key for
     itself to end the lock, and only the lock's loss reaches the page. The menu opens, once."""
@@ -465,14 +480,7 @@ def interactive_run(checks, url, shots_dir):
                      started and browser.eval("zephraxon.waiting()") == 1 and not any(samples))
         # A gamepad of the standard mapping (the page reads navigator.getGamepads at each pump):
         # B at the title (a Space), then the left stick steers the flight.
-        browser.eval("""(() => {
-            const b = () => ({pressed: false, value: 0});
-            window.zxPad = {index: 0, connected: true, mapping: 'standard',
-                            buttons: Array.from({length: 17}, b), axes: [0, 0, 0, 0]};
-            Object.defineProperty(navigator, 'getGamepads',
-                                  {value: () => [zxPad, null, null, null], configurable: true});
-            window.dispatchEvent(new Event('gamepadconnected'));
-        })()""")
+        plug_in_pad(browser)
         time.sleep(0.2)
         browser.eval("zxPad.buttons[1] = {pressed: true, value: 1}")
         time.sleep(0.1)

@@ -22,8 +22,8 @@ import time
 sys.dont_write_bytecode = True  # browser_test is imported: no __pycache__ in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
-from browser_test import (native_run, page_clean, page_output, page_run, read,  # noqa: E402
-                          run_tests, trace_lines)
+from browser_test import (native_run, page_clean, page_output, page_run,  # noqa: E402
+                          plug_in_pad, read, run_tests, trace_lines)
 from png_pixels import read_pixels  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -392,13 +392,7 @@ def play_by_touch(checks, url, shots_dir):
         fingers.tap(5, 5)
         checks.check("touch: a mouse hides them, a touch brings them back",
                      hidden and browser.eval("zephraxonTouch.active()"))
-        browser.eval("""(() => {
-            const b = () => ({pressed: false, value: 0});
-            window.zxPad = {index: 0, connected: true, mapping: 'standard',
-                            buttons: Array.from({length: 17}, b), axes: [0, 0, 0, 0]};
-            Object.defineProperty(navigator, 'getGamepads',
-                                  {value: () => [zxPad, null, null, null], configurable: true});
-        })()""")
+        plug_in_pad(browser, announce=False)
         time.sleep(0.2)
         browser.eval("zxPad.buttons[3] = {pressed: true, value: 1}")
         hidden = browser.wait_for("!zephraxonTouch.active()", timeout=5)
