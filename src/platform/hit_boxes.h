@@ -35,8 +35,7 @@ struct HitShape {
   HitRect box;
   HitPoint point;
   int32_t arm = 0;
-  uint32_t colour = 0;     // 0x00RRGGBB
-  const char* label = "";  // what the shape shows, in words
+  uint32_t colour = 0;  // 0x00RRGGBB (what the shape shows: see game/hit_marks.h)
 };
 
 // The shapes of one frame, drawn in their order (a later one over an earlier one). Held in place,
