@@ -298,6 +298,29 @@ TEST(PracticeTest, RewindsAndLoadsKeepTheFlightAsKeptAndItsRecordingReplaysToIt)
   }
 }
 
+// An output that cannot be cut (a pipe, a device) keeps what was undone; the text as kept says so
+// once, however many rewinds and loads follow.
+TEST(PracticeTest, AnOutputThatCannotBeCutSaysSoOnce) {
+  std::ostringstream out;
+  host::KeptText kept(out, {}, "zephraxon: the trace cannot be cut short");
+  testing::internal::CaptureStderr();
+  for (uint32_t frame = 1; frame <= 10; ++frame) {
+    kept.write("frame " + std::to_string(frame) + "\n");
+    kept.frameEnds(frame);
+  }
+  kept.saved(0);
+  const uint64_t atSave = kept.size();
+  EXPECT_FALSE(kept.rewound(5));
+  kept.write("frame 6 again\n");
+  kept.frameEnds(6);
+  EXPECT_FALSE(kept.rewound(3));
+  EXPECT_FALSE(kept.loaded(0));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "zephraxon: the trace cannot be cut short\n");
+  // The text as kept is the save's again, though the output still holds all that was written.
+  EXPECT_EQ(kept.size(), atSave);
+  EXPECT_GT(out.str().size(), atSave);
+}
+
 TEST(PracticeTest, AFlightRewoundToAFrameIsThatFrameAndPlaysOnAsIt) {
   // Rewound from frame 100 to 70, the flight is frame 70 as first flown; with the same input
   // after it, it flies the same frames again. (The time of day goes on with the clock, so both

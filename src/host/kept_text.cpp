@@ -1,5 +1,7 @@
 #include "host/kept_text.h"
 
+#include <cstdio>
+
 namespace zx::host {
 
 void KeptText::write(std::string_view text) {
@@ -15,15 +17,19 @@ void KeptText::frameEnds(uint32_t frame) {
 
 bool KeptText::cutTo(uint64_t bytes) {
   out_.flush();
-  if (!output_.cut || !output_.read) return false;
+  bool cut = output_.cut && output_.read;
   for (auto& [slot, save] : saves_) {
-    if (save.inFile <= bytes) continue;
+    if (!cut || save.inFile <= bytes) continue;
     std::string lost;
-    if (!output_.read(bytes, save.inFile, lost)) return false;
+    cut = output_.read(bytes, save.inFile, lost);
+    if (!cut) break;
     save.tail.insert(0, lost);
     save.inFile = bytes;
   }
-  return output_.cut(bytes);
+  cut = cut && output_.cut(bytes);
+  if (!cut && !cutFailed_ && !cutNote_.empty()) std::fprintf(stderr, "%s\n", cutNote_.c_str());
+  if (!cut) cutFailed_ = true;
+  return cut;
 }
 
 bool KeptText::rewound(uint32_t frame) {

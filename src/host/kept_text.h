@@ -29,7 +29,10 @@ class KeptText {
   // The frames a rewind can go back (the practice keeps 60 s) and some to spare.
   static constexpr size_t kMarks = 4096;
 
-  KeptText(std::ostream& out, Output output) : out_(out), output_(std::move(output)) {}
+  // `cutNote`: the line standard error gets, once, the first time the output cannot be cut
+  // ("": none).
+  KeptText(std::ostream& out, Output output, std::string cutNote = {})
+      : out_(out), output_(std::move(output)), cutNote_(std::move(cutNote)) {}
 
   void write(std::string_view text);
   // The end of frame `frame`: the flight may be taken back here.
@@ -53,10 +56,13 @@ class KeptText {
     std::string tail;           // the rest, bytes [inFile, bytes), read back before a cut took it
     std::deque<Mark> lastMark;  // the end of the frame saved at, when there was one
   };
-  // Cuts the output to `bytes`, first giving each save what the cut takes from it.
+  // Cuts the output to `bytes`, first giving each save what the cut takes from it; says the cut
+  // note the first time it can't.
   bool cutTo(uint64_t bytes);
   std::ostream& out_;
   Output output_;
+  std::string cutNote_;
+  bool cutFailed_ = false;
   uint64_t size_ = 0;
   std::deque<Mark> marks_;
   std::map<uint32_t, Save> saves_;

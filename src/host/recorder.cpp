@@ -27,7 +27,11 @@ bool endedBySignal(int code) {
 }  // namespace
 
 Recorder::Recorder(platform::Host& inner, std::ostream& out, KeptText::Output output)
-    : inner_(inner), out_(out), kept_(out, std::move(output)) {
+    : inner_(inner),
+      out_(out),
+      kept_(out, std::move(output),
+            "zephraxon: the recording cannot be cut short where it is written: it keeps the "
+            "frames rewound and will not replay the flight as kept") {
   kept_.write("# A recorded flight: replay it with zephraxon --headless --script FILE\n");
 }
 
@@ -38,21 +42,13 @@ uint32_t Recorder::timeOfDay() {
   return t;
 }
 
-void Recorder::noteCut(bool ok) {
-  if (ok || cutFailed_) return;
-  cutFailed_ = true;
-  std::fprintf(stderr,
-               "zephraxon: the recording cannot be cut short where it is written: it keeps the "
-               "frames rewound and will not replay the flight as kept\n");
-}
-
 void Recorder::frameBoundary(platform::Machine& m) {
   kept_.frameEnds(m.framesPresented());
   inner_.frameBoundary(m);
 }
 
 void Recorder::flightRewound(platform::Machine& m, uint32_t frame) {
-  noteCut(kept_.rewound(frame));
+  kept_.rewound(frame);
   frameWritten_ = false;  // the next group says its frame again
   lastWritten_ = 0;
   inner_.flightRewound(m, frame);
@@ -64,7 +60,7 @@ void Recorder::flightSaved(platform::Machine& m, uint32_t slot) {
 }
 
 void Recorder::flightLoaded(platform::Machine& m, uint32_t slot) {
-  noteCut(kept_.loaded(slot));
+  kept_.loaded(slot);
   frameWritten_ = false;
   lastWritten_ = 0;
   inner_.flightLoaded(m, slot);

@@ -52,12 +52,10 @@ class Recorder final : public platform::Host {
   std::vector<std::string> pumpLines(platform::Machine& m, int16_t x, int16_t y, uint16_t buttons,
                                      uint16_t latched, bool closed) const;
   void writeGroup(const PumpPosition& at, const std::vector<std::string>& lines);
-  void noteCut(bool ok);
 
   platform::Host& inner_;
   std::ostream& out_;
   KeptText kept_;
-  bool cutFailed_ = false;
   platform::Machine* attached_ = nullptr;
   std::vector<KeyEvent> keys_;
   PumpPosition last_;         // the position of the last pump

@@ -128,7 +128,9 @@ int runOnHost(const CommandLine& cl, RunHost& run, bool colourOnTerminal) {
   host::RunOutput trace("the trace");
   if (!cl.tracePath.empty()) trace.open(cl.tracePath);
   // The trace tells the flight as kept: the lines of frames rewound are dropped.
-  host::KeptText keptTrace(trace.stream(), keptIn(trace));
+  host::KeptText keptTrace(
+      trace.stream(), keptIn(trace),
+      "zephraxon: the trace cannot be cut short where it is written: it keeps the frames rewound");
   int code = RunProgram(machine, [&](Game& game) {
     game.onMissingFile = [&cl](const platform::FailedOpen& failed) {
       std::fprintf(stderr, "%s\n", missingFileNote(failed, cl).c_str());
@@ -151,20 +153,17 @@ int runOnHost(const CommandLine& cl, RunHost& run, bool colourOnTerminal) {
       record.check();
     };
     game.onFlightChange = [&keptTrace](FlightChange change, uint32_t n) {
-      bool cut = true;
       switch (change) {
         case FlightChange::Rewound:
-          cut = keptTrace.rewound(n);
+          keptTrace.rewound(n);
           break;
         case FlightChange::Saved:
           keptTrace.saved(n);
           break;
         case FlightChange::Loaded:
-          cut = keptTrace.loaded(n);
+          keptTrace.loaded(n);
           break;
       }
-      if (!cut)
-        std::fprintf(stderr, "zephraxon: the trace cannot be cut short where it is written\n");
     };
   });
   const bool traceOk = cl.tracePath.empty() || trace.finish();
