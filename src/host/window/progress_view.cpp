@@ -65,18 +65,25 @@ std::optional<ViewRect> placeInBars(ViewRect picture, int winW, int winH, int w,
 
 std::optional<BarPicture> progressInBars(const std::vector<std::string>& lines, ViewRect picture,
                                          int winW, int winH) {
-  if (lines.empty() || picture.h <= 0) return std::nullopt;
+  BarPicture bar;
+  if (!progressInBars(lines, picture, winW, winH, bar)) return std::nullopt;
+  return bar;
+}
+
+bool progressInBars(const std::vector<std::string>& lines, ViewRect picture, int winW, int winH,
+                    BarPicture& bar) {
+  if (lines.empty() || picture.h <= 0) return false;
   const int boxW = boxWidth(longestOf(lines, lines.size()));
   const int boxH = boxHeight(lines.size());
   for (int k = std::max(1, picture.h / 200); k >= 1; --k) {
     const auto at = placeInBars(picture, winW, winH, boxW * k, boxH * k, kBarMargin);
     if (!at) continue;
-    BarPicture bar{*at, std::vector<uint32_t>(
-                            static_cast<size_t>(at->w) * static_cast<size_t>(at->h), kBarBox)};
+    bar.at = *at;
+    bar.pixels.assign(static_cast<size_t>(at->w) * static_cast<size_t>(at->h), kBarBox);
     drawLines(lines, lines.size(), k, bar.pixels.data(), at->w, at->h, at->w);
-    return bar;
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace zx::host
