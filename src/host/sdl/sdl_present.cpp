@@ -66,13 +66,14 @@ class SurfacePresenter final : public Presenter {
                         s->pitch);
     }
     // What is in the bars: the last one's place blacked out when it moved or went, the new drawn.
-    const ViewRect bar = inBars ? inBars->at : ViewRect{};
+    const ViewRect bar = inBars && fits(inBars->at, s->w, s->h) ? inBars->at : ViewRect{};
+    const bool barShown = bar.w > 0;
     const bool barGone = !whole && lastBar_.w > 0 && !(bar == lastBar_);
     if (barGone) {
       const SDL_Rect old{lastBar_.x, lastBar_.y, lastBar_.w, lastBar_.h};
       SDL_FillRect(s, &old, SDL_MapRGB(s->format, 0, 0, 0));
     }
-    if (inBars && fits(bar, s->w, s->h)) {
+    if (barShown) {
       SDL_ConvertPixels(
           bar.w, bar.h, SDL_PIXELFORMAT_RGB888, inBars->pixels.data(), bar.w * 4, format,
           base + static_cast<ptrdiff_t>(bar.y) * s->pitch + static_cast<ptrdiff_t>(bar.x) * bpp,
@@ -85,10 +86,10 @@ class SurfacePresenter final : public Presenter {
       SDL_Rect rects[3] = {{r.x, r.y, r.w, r.h}};
       int n = 1;
       if (barGone) rects[n++] = {lastBar_.x, lastBar_.y, lastBar_.w, lastBar_.h};
-      if (inBars && fits(bar, s->w, s->h)) rects[n++] = {bar.x, bar.y, bar.w, bar.h};
+      if (barShown) rects[n++] = {bar.x, bar.y, bar.w, bar.h};
       SDL_UpdateWindowSurfaceRects(window_, rects, n);
     }
-    lastBar_ = inBars && fits(bar, s->w, s->h) ? bar : ViewRect{};
+    lastBar_ = bar;
     lastSurface_ = s;
     lastW_ = s->w;
     lastH_ = s->h;
