@@ -65,8 +65,11 @@ void WindowPicture::drawMarks(const platform::Machine& m, const Marks& marks) {
   }
   if (!boxes && !note && !progress && !rewinding) return;
   marked_.resize(static_cast<size_t>(picture_.w) * static_cast<size_t>(picture_.h));
-  for (size_t n = 0; n < marked_.size(); ++n)
-    marked_[n] = picture_.indices ? picture_.colours[picture_.indices[n]] : picture_.rgb[n];
+  if (picture_.indices) {
+    for (size_t n = 0; n < marked_.size(); ++n) marked_[n] = picture_.colours[picture_.indices[n]];
+  } else {
+    std::copy(picture_.rgb, picture_.rgb + marked_.size(), marked_.begin());
+  }
   if (boxes) drawHitBoxes(m.hitBoxes(), marked_.data(), picture_.w, picture_.h);
   if (progress) drawProgress(lines, marked_.data(), picture_.w, picture_.h);
   if (note) drawNote(marks.note, marked_.data(), picture_.w, picture_.h);
