@@ -44,11 +44,7 @@ void drawProgress(const std::vector<std::string>& lines, uint32_t* pixels, int w
   if (n == 0) return;
   const int boxW = std::min(w, boxWidth(longestOf(lines, n)) * k);
   const int boxH = boxHeight(n) * k;
-  const auto at = [&](int x, int y) -> uint32_t& {
-    return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-  };
-  for (int y = 0; y < boxH && y < h; ++y)
-    for (int x = 0; x < boxW; ++x) at(x, y) = darkened(at(x, y));
+  darkenBox(pixels, w, 0, 0, boxW, std::min(boxH, h));
   drawLines(lines, n, k, pixels, w, h, boxW);
 }
 
