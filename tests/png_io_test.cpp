@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <png.h>
+#include <sys/stat.h>
 #include "support/game_run.h"
 
 #include <filesystem>
@@ -118,6 +119,17 @@ TEST_F(PngIoTest, ReadFailures) {
   error.clear();
   EXPECT_FALSE(readPng(dir / "cut.png", error));
   EXPECT_FALSE(error.empty());
+
+  // An icon's path that is a FIFO nobody writes to, or a directory: refused at once, never
+  // waited on.
+  ASSERT_EQ(mkfifo((dir / "fifo.png").c_str(), 0600), 0);
+  error.clear();
+  EXPECT_FALSE(readPng(dir / "fifo.png", error));
+  EXPECT_NE(error.find("is not a regular file"), std::string::npos) << error;
+  fs::create_directory(dir / "dir.png");
+  error.clear();
+  EXPECT_FALSE(readPng(dir / "dir.png", error));
+  EXPECT_NE(error.find("is a directory"), std::string::npos) << error;
 }
 
 // Files made by other programs: a 4-bit palette with a transparent entry, and grey.

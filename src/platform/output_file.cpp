@@ -190,9 +190,8 @@ void OutputFile::writeThrough() {
 }
 
 bool OutputFile::truncateTo(uint64_t offset) {
-  if (failed_ || !file_ || temp_.empty() || offset > size_) return false;
+  if (temp_.empty() || offset > size_ || !flush()) return false;
   errno = 0;
-  if (std::fflush(file_) != 0) return failWriting(errno);
   if (ftruncate(fileno(file_), static_cast<off_t>(offset)) != 0 ||
       std::fseek(file_, static_cast<long>(offset), SEEK_SET) != 0)
     return failWriting(errno);
@@ -201,9 +200,7 @@ bool OutputFile::truncateTo(uint64_t offset) {
 }
 
 bool OutputFile::readBack(uint64_t from, uint64_t to, std::string& out) {
-  if (failed_ || !file_ || temp_.empty() || from > to || to > size_) return false;
-  errno = 0;
-  if (std::fflush(file_) != 0) return failWriting(errno);
+  if (temp_.empty() || from > to || to > size_ || !flush()) return false;
   // The temporary file is opened for reading and writing (mkostemp), the stream only writes.
   std::string bytes(static_cast<size_t>(to - from), '\0');
   size_t got = 0;
@@ -283,20 +280,6 @@ void OutputFile::abandon() {
   }
   unlistOutputTemporary(rescueSlot_);
   rescueSlot_ = -1;
-}
-
-OutputFileBuf::int_type OutputFileBuf::overflow(int_type c) {
-  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
-  const char ch = traits_type::to_char_type(c);
-  return file_.write(&ch, 1) ? c : traits_type::eof();
-}
-
-std::streamsize OutputFileBuf::xsputn(const char* s, std::streamsize n) {
-  return file_.write(s, static_cast<size_t>(n)) ? n : 0;
-}
-
-int OutputFileBuf::sync() {
-  return file_.flush() ? 0 : -1;
 }
 
 bool writeWholeFile(const std::string& path, const std::string& text, std::string& error) {

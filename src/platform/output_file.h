@@ -11,7 +11,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <streambuf>
 #include <string>
 
 namespace zx::platform {
@@ -94,19 +93,5 @@ class OutputFile {
 // first (the settings file, the window's remembered state). False with the reason in `error`:
 // "cannot create DIR: why" or "cannot write PATH: why".
 bool writeWholeFile(const std::string& path, const std::string& text, std::string& error);
-
-// A std::ostream's buffer over an OutputFile (the trace and the recording are written as text).
-class OutputFileBuf final : public std::streambuf {
- public:
-  explicit OutputFileBuf(OutputFile& file) : file_(file) {}
-
- protected:
-  int_type overflow(int_type c) override;
-  std::streamsize xsputn(const char* s, std::streamsize n) override;
-  int sync() override;
-
- private:
-  OutputFile& file_;
-};
 
 }  // namespace zx::platform

@@ -25,8 +25,9 @@ Slot* slots() {
   static Slot table[kSlots];
   return table;
 }
+}  // namespace
 
-void say(int fd, const char* text) {
+void sayFromSignalHandler(int fd, const char* text) {
   size_t left = std::strlen(text);
   while (left > 0) {
     const ssize_t n = ::write(fd, text, left);
@@ -35,7 +36,6 @@ void say(int fd, const char* text) {
     left -= static_cast<size_t>(n);
   }
 }
-}  // namespace
 
 int listOutputTemporary(const char* temp, const char* target) {
   // Each name with its terminating NUL, which must fit the slot's buffer.
@@ -72,9 +72,9 @@ int rescueOutputs(int messageFd) {
     const bool written = ::stat(table[i].temp, &st) == 0 && st.st_size > 0;
     if (state == Slot::Kept && written && ::rename(table[i].temp, table[i].target) == 0) {
       ++kept;
-      say(messageFd, "zephraxon: ");
-      say(messageFd, table[i].target);
-      say(messageFd, " keeps what was written before the end\n");
+      sayFromSignalHandler(messageFd, "zephraxon: ");
+      sayFromSignalHandler(messageFd, table[i].target);
+      sayFromSignalHandler(messageFd, " keeps what was written before the end\n");
     } else if (state == Slot::Listed || state == Slot::Kept) {
       ::unlink(table[i].temp);
     }

@@ -23,4 +23,7 @@ void unlistOutputTemporary(int slot);
 // end"). Async-signal-safe; returns how many were kept.
 int rescueOutputs(int messageFd);
 
+// Writes `text` whole to `fd` with async-signal-safe calls only (the last resort's messages).
+void sayFromSignalHandler(int fd, const char* text);
+
 }  // namespace zx::platform

@@ -5,12 +5,12 @@
 
 #include <png.h>
 
-#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/output_file.h"
+#include "platform/text_lines.h"
 
 namespace zx::platform {
 
@@ -35,10 +35,6 @@ struct FileCloser {
     if (file) std::fclose(file);
   }
 };
-
-std::string systemError(const char* what, const std::filesystem::path& path) {
-  return std::string(what) + " " + path.string() + ": " + std::strerror(errno);
-}
 
 // Jump-protected: writes the header, the palette (when given) and the rows.
 bool writeProtected(png_structp png, png_infop info, std::FILE* file, int w, int h, int colorType,
@@ -236,11 +232,13 @@ bool writePngIndexed(const std::filesystem::path& path, int w, int h, const uint
 }
 
 std::optional<PngImage> readPng(const std::filesystem::path& path, std::string& error) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) {
-    error = systemError("cannot open", path);
+  // By the one input rule: a FIFO or a device is refused at once, never waited on.
+  const RegularInput input = openRegularInput(path.string());
+  if (!input.file) {
+    error = "cannot open " + path.string() + ": " + input.reason;
     return std::nullopt;
   }
+  std::FILE* file = input.file;
   FileCloser closer{file};
   png_byte signature[8] = {};
   if (std::fread(signature, 1, sizeof signature, file) != sizeof signature ||

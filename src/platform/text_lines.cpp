@@ -19,29 +19,38 @@ struct FileCloser {
 };
 }  // namespace
 
-TextFileRead forEachFileLine(const std::string& path,
-                             const std::function<bool(size_t, std::string_view)>& fn) {
-  using Status = TextFileRead::Status;
-  // Opened without waiting: a FIFO is seen for what it is before anything is read from it.
+RegularInput openRegularInput(const std::string& path) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    if (errno == ENOENT) return {Status::Missing, {}};
-    return {Status::Failed, std::strerror(errno)};
+    const int err = errno;
+    return {nullptr, 0, err, std::strerror(err)};
   }
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     const bool dir = S_ISDIR(st.st_mode);
     ::close(fd);
-    return {Status::Failed, dir ? "is a directory" : "is not a regular file"};
+    return {nullptr, 0, 0, dir ? "is a directory" : "is not a regular file"};
   }
   const int flags = fcntl(fd, F_GETFL);
   if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  FileCloser in{fdopen(fd, "rb")};
-  if (!in.file) {
+  std::FILE* file = fdopen(fd, "rb");
+  if (!file) {
     const int err = errno;
     ::close(fd);
-    return {Status::Failed, std::strerror(err)};
+    return {nullptr, 0, 0, std::strerror(err)};
   }
+  return {file, static_cast<uint64_t>(st.st_size), 0, {}};
+}
+
+TextFileRead forEachFileLine(const std::string& path,
+                             const std::function<bool(size_t, std::string_view)>& fn) {
+  using Status = TextFileRead::Status;
+  RegularInput input = openRegularInput(path);
+  if (!input.file) {
+    if (input.error == ENOENT) return {Status::Missing, {}};
+    return {Status::Failed, std::move(input.reason)};
+  }
+  FileCloser in{input.file};
   std::string line;
   size_t lineNo = 0;
   for (;;) {

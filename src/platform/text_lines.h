@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,6 +57,18 @@ bool forEachCommentedLine(std::string_view text, Fn fn) {
 }  // namespace zx::platform
 
 namespace zx::platform {
+
+// An input of outside data opened as every one is: without waiting (a FIFO is seen for what it
+// is before anything is read from it), and only when it is a regular file. The caller closes
+// `file`.
+struct RegularInput {
+  std::FILE* file = nullptr;  // null when the file can't be read
+  uint64_t size = 0;
+  int error = 0;       // the system's error of a failed open (ENOENT: not there), else 0
+  std::string reason;  // why it can't be read: the system's reason, "is a directory", "is not a
+                       // regular file"
+};
+RegularInput openRegularInput(const std::string& path);
 
 struct TextFileRead {
   enum class Status { Read, Missing, Stopped, Failed };

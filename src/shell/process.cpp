@@ -8,7 +8,6 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
 #include <initializer_list>
 
@@ -44,13 +43,7 @@ int64_t monotonicNs() {
 
 // Async-signal-safe writing of a message and a number to standard error.
 void say(const char* text) {
-  size_t left = std::strlen(text);
-  while (left > 0) {
-    const ssize_t n = ::write(2, text, left);
-    if (n <= 0) return;
-    text += n;
-    left -= static_cast<size_t>(n);
-  }
+  platform::sayFromSignalHandler(2, text);
 }
 void sayNumber(int n) {
   char digits[12];

@@ -91,6 +91,21 @@ def read(path):
         return f.read()
 
 
+def page_run(browser, script, shots):
+    """Runs the script in the page with the outputs native_run writes (the trace, the WAV file,
+    the screenshots) in the page's /out; returns the exit code."""
+    args = ["--trace", "/out/trace.jsonl", "--wav", "/out/sound.wav"]
+    for when, shot in shots:
+        args += ["--screenshot", "%s:/out/%s" % (when, shot)]
+    return browser.eval("zephraxon.runScript(%s, %s)" % (
+        json.dumps(read(script).decode()), json.dumps(args)), await_promise=True)
+
+
+def page_output(browser, name):
+    """The bytes of the page's /out/NAME."""
+    return base64.b64decode(browser.eval("zephraxon.readFile(%s)" % json.dumps("/out/" + name)))
+
+
 class Checks:
     def __init__(self):
         self.passed = 0
@@ -141,29 +156,24 @@ def scripted_runs(checks, url, build):
         for name, script, shots in runs:
             with tempfile.TemporaryDirectory() as out:
                 code, stdout = native_run(build, script, out, shots)
-                args = ["--trace", "/out/trace.jsonl", "--wav", "/out/sound.wav"]
-                for when, shot in shots:
-                    args += ["--screenshot", "%s:/out/%s" % (when, shot)]
                 started = time.time()
-                web_code = browser.eval("zephraxon.runScript(%s, %s)" % (
-                    json.dumps(read(script).decode()), json.dumps(args)), await_promise=True)
+                web_code = page_run(browser, script, shots)
                 seconds = time.time() - started
                 checks.check("%s: exit code %s as native" % (name, code), web_code == code,
                              "page: %s" % web_code)
                 trace = read(os.path.join(out, "trace.jsonl"))
-                web_trace = base64.b64decode(browser.eval("zephraxon.readFile('/out/trace.jsonl')"))
+                web_trace = page_output(browser, "trace.jsonl")
                 checks.check("%s: the trace is byte for byte the native one (%d lines, %.1f s)" % (
                     name, trace.count(b"\n"), seconds), trace == web_trace and len(trace) > 0,
                     "%d vs %d bytes" % (len(web_trace), len(trace)))
                 wav = read(os.path.join(out, "sound.wav"))
-                web_wav = base64.b64decode(browser.eval("zephraxon.readFile('/out/sound.wav')"))
+                web_wav = page_output(browser, "sound.wav")
                 checks.check("%s: the WAV file is byte for byte the native one" % name,
                              wav == web_wav and len(wav) > 44, "%d vs %d bytes" % (
                                  len(web_wav), len(wav)))
                 for _, shot in shots:
                     native = read_pixels(read(os.path.join(out, shot)))
-                    page = read_pixels(base64.b64decode(
-                        browser.eval("zephraxon.readFile('/out/%s')" % shot)))
+                    page = read_pixels(page_output(browser, shot))
                     checks.check("%s: screenshot %s has the native pixels (%dx%d)" % (
                         name, shot, native[0], native[1]), native == page)
                 web_out = "".join(line + "\n" for line in browser.eval("zephraxon.output"))
@@ -250,6 +260,21 @@ def watch_keys(browser):
 
 def kept_keys(browser):
     return browser.eval("(() => { const k = zxPrevented; window.zxPrevented = []; return k; })()")
+
+
+def plug_in_pad(browser, announce=True):
+    """A stand-in gamepad of the standard mapping in the first slot of navigator.getGamepads
+    (window.zxPad: every button up, the sticks centred); `announce`: the page is told it was
+    connected."""
+    browser.eval("""(() => {
+        const b = () => ({pressed: false, value: 0});
+        window.zxPad = {index: 0, connected: true, mapping: 'standard',
+                        buttons: Array.from({length: 17}, b), axes: [0, 0, 0, 0]};
+        Object.defineProperty(navigator, 'getGamepads',
+                              {value: () => [zxPad, null, null, null], configurable: true});
+    })()""")
+    if announce:
+        browser.eval("window.dispatchEvent(new Event('gamepadconnected'))")
 
 
 def open_menu_with_esc(checks, browser, name):
@@ -455,14 +480,7 @@ def interactive_run(checks, url, shots_dir):
                      started and browser.eval("zephraxon.waiting()") == 1 and not any(samples))
         # A gamepad of the standard mapping (the page reads navigator.getGamepads at each pump):
         # B at the title (a Space), then the left stick steers the flight.
-        browser.eval("""(() => {
-            const b = () => ({pressed: false, value: 0});
-            window.zxPad = {index: 0, connected: true, mapping: 'standard',
-                            buttons: Array.from({length: 17}, b), axes: [0, 0, 0, 0]};
-            Object.defineProperty(navigator, 'getGamepads',
-                                  {value: () => [zxPad, null, null, null], configurable: true});
-            window.dispatchEvent(new Event('gamepadconnected'));
-        })()""")
+        plug_in_pad(browser)
         time.sleep(0.2)
         browser.eval("zxPad.buttons[1] = {pressed: true, value: 1}")
         time.sleep(0.1)
@@ -776,20 +794,44 @@ def page_load(checks, url, build, shots_dir):
         browser.close()
 
 
-def main():
+def run_tests(label, parts):
+    """The command line of the browser tests, SITE_DIR NATIVE_BUILD_DIR [--shots DIR]: serves the
+    site on a free port and runs the (name, part) pairs of parts(checks, url, site, build,
+    shots_dir) in turn, each to its end (a part that fails to drive the browser is a failed
+    test); returns the exit status."""
     ap = argparse.ArgumentParser()
     ap.add_argument("site")
     ap.add_argument("native_build")
     ap.add_argument("--shots", default=None)
     a = ap.parse_args()
-    shots_dir = a.shots or tempfile.mkdtemp(prefix="zx-web-shots-")
+    shots_dir = a.shots or tempfile.mkdtemp(prefix="zx-%s-shots-" % label)
     os.makedirs(shots_dir, exist_ok=True)
-    server = serve(os.path.abspath(a.site))
+    site = os.path.abspath(a.site)
+    server = serve(site)
     url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
     checks = Checks()
-    build = os.path.abspath(a.native_build)
-    site = os.path.abspath(a.site)
-    parts = [
+    try:
+        for name, part in parts(checks, url, site, os.path.abspath(a.native_build), shots_dir):
+            try:
+                part()
+            except Exception as e:  # a failure to drive the browser is a failed test
+                checks.check("%s ran to the end" % name, False, repr(e))
+    finally:
+        server.shutdown()
+    print("%s screenshots in %s" % (label, shots_dir))
+    print("%d passed, %d failed" % (checks.passed, checks.failed))
+    return 0 if checks.failed == 0 else 1
+
+
+def site_size(checks, site):
+    site_bytes = sum(os.path.getsize(os.path.join(site, n)) for n in os.listdir(site))
+    # As served, before any compression of the server's: the data travels gzipped.
+    checks.check("the site: %d bytes in %d files, under 3 MB" % (
+        site_bytes, len(os.listdir(site))), site_bytes < 3000000)
+
+
+def parts(checks, url, site, build, shots_dir):
+    return [
         ("the page load", lambda: page_load(checks, url, build, shots_dir)),
         ("the scripted runs", lambda: scripted_runs(checks, url, build)),
         ("the output failures", lambda: output_failures(checks, url, build)),
@@ -799,23 +841,9 @@ def main():
         ("the quick save", lambda: quick_save_run(checks, url)),
         ("the failures", lambda: failures(checks, site)),
         ("offline", lambda: offline_and_update(checks, site, shots_dir)),
+        ("the site's size", lambda: site_size(checks, site)),
     ]
-    try:
-        for name, part in parts:
-            try:
-                part()
-            except Exception as e:  # a failure to drive the browser is a failed test
-                checks.check("%s ran to the end" % name, False, repr(e))
-    finally:
-        server.shutdown()
-    site_bytes = sum(os.path.getsize(os.path.join(a.site, n)) for n in os.listdir(a.site))
-    # As served, before any compression of the server's: the data travels gzipped.
-    checks.check("the site: %d bytes in %d files, under 3 MB" % (
-        site_bytes, len(os.listdir(a.site))), site_bytes < 3000000)
-    print("browser screenshots in %s" % shots_dir)
-    print("%d passed, %d failed" % (checks.passed, checks.failed))
-    return 0 if checks.failed == 0 else 1
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_tests("browser", parts))

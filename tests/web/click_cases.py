@@ -10,25 +10,6 @@ import time
 
 import cdp
 
-# code: (key, windowsVirtualKeyCode), sent with the native key code of the same key.
-KEYS = {"F1": ("F1", 112)}
-
-
-def key(browser, code, down):
-    name, vk = KEYS[code]
-    params = {"type": ("keyDown" if len(name) == 1 else "rawKeyDown") if down else "keyUp",
-              "code": code, "key": name, "windowsVirtualKeyCode": vk, "nativeVirtualKeyCode": vk}
-    if down and len(name) == 1:
-        params["text"] = name
-    browser.send("Input.dispatchKeyEvent", **params)
-
-
-def tap_key(browser, code):
-    key(browser, code, True)
-    time.sleep(0.1)
-    key(browser, code, False)
-
-
 def centre(browser):
     r = browser.eval("(() => { const r = document.getElementById('screen')"
                      ".getBoundingClientRect(); return {x: r.x + r.width / 2, "
@@ -101,15 +82,22 @@ def run(checks, url):
     tap_at_the_title(checks, url)
 
 
+def play_to_the_title(browser, args, touches=False):
+    """Starts the game in the page, in front and with the focus as a player's tab (a touch
+    screen's with `touches`), and waits until the title waits."""
+    browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
+    browser.send("Page.bringToFront")
+    if touches:
+        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
+    browser.eval("zephraxon.play(%s)" % json.dumps(args))
+    browser.wait_for("zephraxon.waiting() === 1", timeout=60)
+    time.sleep(0.3)
+
+
 def tap_at_the_title(checks, url):
     browser = cdp.Browser(url + "?test")
     try:
-        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
-        browser.send("Page.bringToFront")
-        browser.send("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=1)
-        browser.eval("zephraxon.play([])")
-        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
-        time.sleep(0.3)
+        play_to_the_title(browser, [], touches=True)
         tap(browser)
         checks.check("clicks: a tap passes the title",
                      until(browser, "zephraxon.captureWanted()", 10))
@@ -120,11 +108,7 @@ def tap_at_the_title(checks, url):
 def clicks(checks, url):
     browser = cdp.Browser(url + "?test")
     try:
-        browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
-        browser.send("Page.bringToFront")  # the page has the focus, as a player's tab has
-        browser.eval("zephraxon.play(['--trace', '/out/clicks.jsonl'])")
-        browser.wait_for("zephraxon.waiting() === 1", timeout=60)
-        time.sleep(0.3)
+        play_to_the_title(browser, ["--trace", "/out/clicks.jsonl"])
         click(browser)
         checks.check("clicks: a click of 0 ms passes the title",
                      until(browser, "zephraxon.captureWanted()", 10))
@@ -137,7 +121,7 @@ def clicks(checks, url):
         for n in range(2):
             time.sleep(0.3)
             waits = browser.eval("zephraxon.waiting()")
-            tap_key(browser, "F1")
+            browser.tap("F1")
             if not until(browser, "zephraxon.waiting() === %d && !zephraxon.captureWanted()" %
                          (waits + 1), 10):
                 break

@@ -13,8 +13,6 @@ about 100 ms, moves at 60 a second), through the DevTools protocol.
 
 Usage: touch_test.py SITE_DIR NATIVE_BUILD_DIR [--shots DIR]"""
 
-import argparse
-import base64
 import json
 import os
 import sys
@@ -24,8 +22,8 @@ import time
 sys.dont_write_bytecode = True  # browser_test is imported: no __pycache__ in the tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import cdp  # noqa: E402
-from browser_test import (Checks, native_run, page_clean, read, serve,  # noqa: E402
-                          trace_lines)
+from browser_test import (native_run, page_clean, page_output, page_run,  # noqa: E402
+                          plug_in_pad, read, run_tests, trace_lines)
 from png_pixels import read_pixels  # noqa: E402
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -394,13 +392,7 @@ def play_by_touch(checks, url, shots_dir):
         fingers.tap(5, 5)
         checks.check("touch: a mouse hides them, a touch brings them back",
                      hidden and browser.eval("zephraxonTouch.active()"))
-        browser.eval("""(() => {
-            const b = () => ({pressed: false, value: 0});
-            window.zxPad = {index: 0, connected: true, mapping: 'standard',
-                            buttons: Array.from({length: 17}, b), axes: [0, 0, 0, 0]};
-            Object.defineProperty(navigator, 'getGamepads',
-                                  {value: () => [zxPad, null, null, null], configurable: true});
-        })()""")
+        plug_in_pad(browser, announce=False)
         time.sleep(0.2)
         browser.eval("zxPad.buttons[3] = {pressed: true, value: 1}")
         hidden = browser.wait_for("!zephraxonTouch.active()", timeout=5)
@@ -476,47 +468,26 @@ def scripted_on_a_phone(checks, url, build):
         browser.wait_for("window.zephraxon && zephraxon.ready", timeout=60)
         with tempfile.TemporaryDirectory() as out:
             code, _ = native_run(build, script, out, shots)
-            args = ["--trace", "/out/trace.jsonl", "--wav", "/out/sound.wav"]
-            for when, shot in shots:
-                args += ["--screenshot", "%s:/out/%s" % (when, shot)]
-            web_code = browser.eval("zephraxon.runScript(%s, %s)" % (
-                json.dumps(read(script).decode()), json.dumps(args)), await_promise=True)
+            web_code = page_run(browser, script, shots)
             same = web_code == code
             for name in ("trace.jsonl", "sound.wav"):
-                same = same and read(os.path.join(out, name)) == base64.b64decode(
-                    browser.eval("zephraxon.readFile('/out/%s')" % name))
+                same = same and read(os.path.join(out, name)) == page_output(browser, name)
             for _, shot in shots:
                 same = same and read_pixels(read(os.path.join(out, shot))) == read_pixels(
-                    base64.b64decode(browser.eval("zephraxon.readFile('/out/%s')" % shot)))
+                    page_output(browser, shot))
             checks.check("touch: a scripted run on a phone gives the native trace, WAV and "
                          "screenshots", same)
     finally:
         browser.close()
 
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("site")
-    ap.add_argument("native_build")
-    ap.add_argument("--shots", default=None)
-    a = ap.parse_args()
-    shots_dir = a.shots or tempfile.mkdtemp(prefix="zx-touch-shots-")
-    os.makedirs(shots_dir, exist_ok=True)
-    server = serve(os.path.abspath(a.site))
-    url = "http://127.0.0.1:%d/index.html" % server.server_address[1]
-    checks = Checks()
-    try:
-        page_on_a_phone(checks, url, shots_dir)
-        scripted_on_a_phone(checks, url, os.path.abspath(a.native_build))
-        play_by_touch(checks, url, shots_dir)
-    except Exception as e:  # a failure to drive the browser is a failed test
-        checks.check("the touch tests ran to the end", False, repr(e))
-    finally:
-        server.shutdown()
-    print("touch screenshots in %s" % shots_dir)
-    print("%d passed, %d failed" % (checks.passed, checks.failed))
-    return 0 if checks.failed == 0 else 1
+def parts(checks, url, site, build, shots_dir):
+    return [
+        ("the page on a phone", lambda: page_on_a_phone(checks, url, shots_dir)),
+        ("the scripted run on a phone", lambda: scripted_on_a_phone(checks, url, build)),
+        ("the play by touch", lambda: play_by_touch(checks, url, shots_dir)),
+    ]
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_tests("touch", parts))

@@ -52,7 +52,7 @@ print(os.waitstatus_to_exitcode(status), usage.ru_maxrss)
 PY
 }
 export SOAK_BUILD=$build
-read -r _ early < <(peak_of "$work/first-minute.txt" "$work/first.jsonl" /dev/null "$work/first-err.txt")
+read -r first_code early < <(peak_of "$work/first-minute.txt" "$work/first.jsonl" /dev/null "$work/first-err.txt")
 start=$(date +%s.%N)
 read -r code late < <(peak_of "$work/script.txt" "$work/trace.jsonl" "$work/out.txt" "$work/err.txt")
 end=$(date +%s.%N)
@@ -73,6 +73,11 @@ print(f"frames {frames}, losses {losses}, terrain stretches visited {len(rows)},
       f"peak memory of the first minute {early} KiB, of the whole flight {late} KiB")
 PY
 if [[ -s "$work/err.txt" ]]; then cat "$work/err.txt"; fi
+if ((first_code != 0)); then
+  cat "$work/first-err.txt"
+  echo "soak: the first minute's run ended with $first_code"
+  exit 1
+fi
 if ((code != 0)); then echo "soak: the program ended with $code"; exit 1; fi
 if grep -q "Sanitizer\|runtime error" "$work/err.txt" "$work/first-err.txt"; then echo "soak: sanitizer report"; exit 1; fi
 if ((early <= 0 || late <= 0)); then echo "soak: no memory figures"; exit 1; fi

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/output_file.h"
 #include "png_convert.h"
 #include "sheet.h"
 #include "vcx_io.h"
@@ -30,7 +31,8 @@ using zx::vcx::Picture;
 
 constexpr int kExitBadContent = 1;
 constexpr int kExitUsage = 2;  // also an input that cannot be read
-constexpr int kExitOutputFailed = 3;
+// An output that could not be written: the program's own code for it.
+using zx::platform::kExitOutputFailed;
 
 int usage() {
   std::fprintf(stderr,

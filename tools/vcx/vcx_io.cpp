@@ -1,9 +1,6 @@
 #include "vcx_io.h"
 
-#include <fcntl.h>
 #include <png.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <csetjmp>
@@ -11,6 +8,7 @@
 #include <cstring>
 
 #include "platform/output_file.h"
+#include "platform/text_lines.h"
 
 namespace zx::vcx {
 namespace {
@@ -21,8 +19,7 @@ bool fail(Error& error, Error::Kind kind, std::string message) {
   return false;
 }
 
-// An input of the tool: a regular file, opened without waiting (a FIFO is seen for what it is
-// before anything is read from it), with its size.
+// An input of the tool, opened by the one input rule (platform::openRegularInput), with its size.
 class InputFile {
  public:
   InputFile() = default;
@@ -34,26 +31,11 @@ class InputFile {
 
   bool open(const std::filesystem::path& path, Error& error) {
     path_ = path.string();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-      return fail(error, Error::Kind::Input, "cannot read " + path_ + ": " + std::strerror(errno));
-    struct stat st {};
-    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-      const bool dir = S_ISDIR(st.st_mode);
-      ::close(fd);
-      return fail(
-          error, Error::Kind::Input,
-          "cannot read " + path_ + ": " + (dir ? "is a directory" : "is not a regular file"));
-    }
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    file_ = fdopen(fd, "rb");
-    if (!file_) {
-      const int err = errno;
-      ::close(fd);
-      return fail(error, Error::Kind::Input, "cannot read " + path_ + ": " + std::strerror(err));
-    }
-    size_ = static_cast<uint64_t>(st.st_size);
+    platform::RegularInput input = platform::openRegularInput(path_);
+    if (!input.file)
+      return fail(error, Error::Kind::Input, "cannot read " + path_ + ": " + input.reason);
+    file_ = input.file;
+    size_ = input.size;
     return true;
   }
 

@@ -24,7 +24,6 @@ window.zephraxonTouch = (function () {
   };
   // The page's words for a mouse, as a finger says them.
   const WORDS = new Map([
-    ['Click to start', 'Tap to start'],
     ['Press a key or click to play again', 'Tap to play again'],
     ['Paused: click to play on', 'Paused: tap to play on'],
     ['Click or press a key to start', 'Tap to start'],

@@ -134,8 +134,9 @@ class WebHost final : public WebHostBase {
   std::array<uint32_t, 256> colours_{};
   std::vector<uint32_t> picture_ =
       std::vector<uint32_t>(platform::kTextPixelWidth * platform::kTextPixelHeight);
-  std::vector<uint32_t> shown_;  // the picture shown last, as handed to the page
-  int shownWidth_ = 0;
+  // The picture shown last, as handed to the page (its size tells its mode); empty after a
+  // frame of the game loop, which is not kept.
+  std::vector<uint32_t> shown_;
 
   // The flight's progress under the picture (F3 switches it), and the line shown last.
   bool progress_ = true;
@@ -297,12 +298,11 @@ void WebHost::present(platform::Machine& m, bool always) {
   }
   const size_t count = static_cast<size_t>(w) * static_cast<size_t>(h);
   if (always) {
-    shownWidth_ = 0;  // nothing kept to compare with
+    shown_.clear();  // nothing kept to compare with
   } else {
-    if (shownWidth_ == w && std::equal(picture_.begin(), picture_.begin() + count, shown_.begin()))
+    if (shown_.size() == count && std::equal(shown_.begin(), shown_.end(), picture_.begin()))
       return;
     shown_.assign(picture_.begin(), picture_.begin() + count);
-    shownWidth_ = w;
   }
   page::present(reinterpret_cast<const uint8_t*>(picture_.data()), w, h);
   showProgress(m);
