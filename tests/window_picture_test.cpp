@@ -94,5 +94,29 @@ TEST(WindowPicture, MarksAreDrawnOverACopyAndTheProgressGoesInABar) {
   EXPECT_EQ(shown.inBars(), nullptr) << "switched off: nothing in the bar";
 }
 
+TEST(WindowPicture, ANoteOverTheTextScreenKeepsTheTextAboveItsBand) {
+  Rig rig;
+  rig.machine.writeLine("Cannot find a file");
+  WindowPicture shown;
+  const ScreenPicture* plain = shown.compose(rig.machine, true, false, WindowPicture::Marks{});
+  ASSERT_NE(plain, nullptr);
+  ASSERT_NE(plain->rgb, nullptr);
+  const uint32_t* const shownText = plain->rgb;
+  const std::vector<uint32_t> text(shownText, shownText + 640 * 400);
+  WindowPicture::Marks marks;
+  marks.note = "flight saved";
+  const ScreenPicture* over = shown.compose(rig.machine, true, false, marks);
+  ASSERT_NE(over, nullptr);
+  ASSERT_NE(over->rgb, nullptr);
+  EXPECT_NE(over->rgb, shownText) << "a copy";
+  EXPECT_TRUE(std::equal(text.begin(), text.end(), shownText)) << "the text itself unmarked";
+  // The band of one line is (10 + 2 * 3) * 2 rows high at the bottom.
+  const size_t above = 640 * (400 - 32);
+  EXPECT_TRUE(std::equal(text.begin(), text.begin() + static_cast<ptrdiff_t>(above), over->rgb));
+  EXPECT_FALSE(std::equal(text.begin(), text.end(), over->rgb)) << "the note drawn";
+  EXPECT_NE(std::count(text.begin(), text.end(), 0u), static_cast<ptrdiff_t>(text.size()))
+      << "the text screen shows the line";
+}
+
 }  // namespace
 }  // namespace zx::host

@@ -83,6 +83,25 @@ TEST(ProgressInBars, GoesWhereABarHasRoomAndNowhereElse) {
   EXPECT_FALSE(progressInBars({}, placeScreen(320, 200, 1920, 1080, {}), 1920, 1080));
 }
 
+TEST(ProgressInBars, ABarDrawnAgainInTheSameRoomShowsOnlyTheNewLines) {
+  // Frame after frame the window draws into the same bar: what an earlier, larger box showed
+  // must not stay in it, and a bar that no longer fits leaves the last one as it was.
+  const std::vector<std::string> wide = {"targets 17/20", "flown 13:12"};
+  const std::vector<std::string> narrow = {"lost 3"};
+  const ViewShape shaped{true, false};
+  BarPicture bar;
+  ASSERT_TRUE(progressInBars(wide, placeScreen(320, 200, 1920, 1080, shaped), 1920, 1080, bar));
+  const auto fresh = progressInBars(narrow, placeScreen(320, 200, 1280, 720, shaped), 1280, 720);
+  ASSERT_TRUE(fresh);
+  ASSERT_TRUE(progressInBars(narrow, placeScreen(320, 200, 1280, 720, shaped), 1280, 720, bar));
+  EXPECT_EQ(bar.at, fresh->at);
+  EXPECT_EQ(bar.pixels, fresh->pixels);
+  const BarPicture kept = bar;
+  EXPECT_FALSE(progressInBars(narrow, placeScreen(320, 200, 960, 720, shaped), 960, 720, bar));
+  EXPECT_EQ(bar.at, kept.at);
+  EXPECT_EQ(bar.pixels, kept.pixels);
+}
+
 TEST(WindowSize, ScaleIsAMultipleOfThePicture) {
   int w = 0, h = 0;
   windowSizeForScale(3, true, w, h);

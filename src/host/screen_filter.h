@@ -311,10 +311,9 @@ class ScreenFilterPlan {
   int srcH_ = 0, dstW_ = 0, dstH_ = 0;
   int plainFrom_ = 0, plainTo_ = 0;  // columns [plainFrom_, plainTo_) have shade 256
   std::vector<uint32_t> rows_, columns_, sourceRows_;
-  std::vector<uint16_t> lanes_;  // each column's shade once for each byte of its pixel
-  std::vector<uint32_t> padded_;
-  std::vector<uint32_t> firsts_, lasts_;  // each run's first and last pixel, blurred  // the row
-                                          // being blurred, its edge pixels repeated
+  std::vector<uint16_t> lanes_;           // each column's shade once for each byte of its pixel
+  std::vector<uint32_t> padded_;          // the row being blurred, its edge pixels repeated
+  std::vector<uint32_t> firsts_, lasts_;  // each run's first and last pixel, blurred
 };
 
 }  // namespace zx::host

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/input/pointer_motion.h"
 #include "platform/mouse_driver.h"
 #include "platform/real_clock.h"
 
@@ -81,13 +82,8 @@ void StickMotion::advance(StickDeflection d, uint64_t ticks, int32_t& dx, int32_
   carryX_ += d.x * kStickUnitsPerSecondX * seconds;
   carryY_ += d.y * kStickUnitsPerSecondY * seconds;
   // Steps that add up to a whole unit give it, whatever the rounding of their fractions.
-  constexpr double kSlack = 1e-9;
-  const double wholeX = std::trunc(carryX_ + std::copysign(kSlack, carryX_));
-  const double wholeY = std::trunc(carryY_ + std::copysign(kSlack, carryY_));
-  carryX_ -= wholeX;
-  carryY_ -= wholeY;
-  dx = static_cast<int32_t>(wholeX);
-  dy = static_cast<int32_t>(wholeY);
+  dx = takeWholeUnits(carryX_);
+  dy = takeWholeUnits(carryY_);
 }
 
 bool triggerHeld(int16_t raw, bool wasHeld) {

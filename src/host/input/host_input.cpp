@@ -40,8 +40,8 @@ HostAction HostInput::key(platform::Machine& m, int hostKey, bool down, KeyModif
   if (hostKey < 0 || hostKey >= kHostKeyCount) return HostAction::None;
   // F2 and F4 are the quick save and load, F3 switches the progress view, in the window and the
   // page alike: never the game's.
-  if (const CommandKey c = commandKeyOf(hostKey);
-      c == CommandKey::F2 || c == CommandKey::F3 || c == CommandKey::F4) {
+  const CommandKey c = commandKeyOf(hostKey);
+  if (c == CommandKey::F2 || c == CommandKey::F3 || c == CommandKey::F4) {
     if (!down || repeat) return HostAction::None;
     if (c == CommandKey::F3) return HostAction::ToggleProgress;
     if (c == CommandKey::F2) {
@@ -52,8 +52,7 @@ HostAction HostInput::key(platform::Machine& m, int hostKey, bool down, KeyModif
     return HostAction::QuickLoad;
   }
   if (options_.windowCommands) {
-    const KeyDecision d =
-        policy_.key(hostKey, commandKeyOf(hostKey), down, mods.alt, mods.ctrl, repeat);
+    const KeyDecision d = policy_.key(hostKey, c, down, mods.alt, mods.ctrl, repeat);
     if (!d.toGame) return d.action;
   }
   const auto n = static_cast<size_t>(hostKey);

@@ -8,6 +8,11 @@
 
 namespace zx::host {
 
+// The whole units in `carry` (towards zero), taken out of it; the fraction stays for the next
+// motion. A small tolerance keeps a sum that should be whole (three thirds) from losing a unit to
+// rounding.
+int32_t takeWholeUnits(double& carry);
+
 class PointerMotion {
  public:
   // `pixelsPerScreenX/Y`: host pixels (as the pointer reports them) per screen pixel.

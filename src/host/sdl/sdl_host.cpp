@@ -222,8 +222,7 @@ void SdlHost::programEnds(platform::Machine& m, int /*code*/) {
   stats_.report();
   timing_.write();
   // Remembered for the next run (not a setting: the settings file stays the player's).
-  windowed_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                         SDL_WINDOW_FULLSCREEN_DESKTOP;
+  windowed_.fullscreen = isFullscreen();
   std::string error;
   if (rememberWindow_ && windowed_.w > 0 && windowed_.h > 0 &&
       !saveWindowState(statePath_, windowed_, error))

@@ -195,8 +195,7 @@ void SdlHost::updateMotionScale() {
 }
 
 void SdlHost::rememberWindow() {
-  windowed_.fullscreen = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                         SDL_WINDOW_FULLSCREEN_DESKTOP;
+  windowed_.fullscreen = isFullscreen();
   if (windowed_.fullscreen || (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED)) return;
   // Kept as the position to ask for: the window manager puts the frame there.
   SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
@@ -209,9 +208,8 @@ void SdlHost::rememberWindow() {
 }
 
 void SdlHost::toggleFullscreen() {
-  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
-                    SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_SetWindowFullscreen(window_, full ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
+  SDL_SetWindowFullscreen(window_,
+                          isFullscreen() ? 0u : static_cast<Uint32>(SDL_WINDOW_FULLSCREEN_DESKTOP));
   windowChanged_ = true;
   updateMotionScale();
 }

@@ -66,13 +66,14 @@ class SurfacePresenter final : public Presenter {
                         s->pitch);
     }
     // What is in the bars: the last one's place blacked out when it moved or went, the new drawn.
-    const ViewRect bar = inBars ? inBars->at : ViewRect{};
+    const ViewRect bar = inBars && fits(inBars->at, s->w, s->h) ? inBars->at : ViewRect{};
+    const bool barShown = bar.w > 0;
     const bool barGone = !whole && lastBar_.w > 0 && !(bar == lastBar_);
     if (barGone) {
       const SDL_Rect old{lastBar_.x, lastBar_.y, lastBar_.w, lastBar_.h};
       SDL_FillRect(s, &old, SDL_MapRGB(s->format, 0, 0, 0));
     }
-    if (inBars && fits(bar, s->w, s->h)) {
+    if (barShown) {
       SDL_ConvertPixels(
           bar.w, bar.h, SDL_PIXELFORMAT_RGB888, inBars->pixels.data(), bar.w * 4, format,
           base + static_cast<ptrdiff_t>(bar.y) * s->pitch + static_cast<ptrdiff_t>(bar.x) * bpp,
@@ -85,10 +86,10 @@ class SurfacePresenter final : public Presenter {
       SDL_Rect rects[3] = {{r.x, r.y, r.w, r.h}};
       int n = 1;
       if (barGone) rects[n++] = {lastBar_.x, lastBar_.y, lastBar_.w, lastBar_.h};
-      if (inBars && fits(bar, s->w, s->h)) rects[n++] = {bar.x, bar.y, bar.w, bar.h};
+      if (barShown) rects[n++] = {bar.x, bar.y, bar.w, bar.h};
       SDL_UpdateWindowSurfaceRects(window_, rects, n);
     }
-    lastBar_ = inBars && fits(bar, s->w, s->h) ? bar : ViewRect{};
+    lastBar_ = bar;
     lastSurface_ = s;
     lastW_ = s->w;
     lastH_ = s->h;
@@ -155,24 +156,27 @@ class RendererPresenter final : public Presenter {
   void present(const ScreenPicture& p, ViewShape shape, const BarPicture* inBars) override {
     const int w = p.w;
     const int h = p.h;
-    SDL_Texture*& source = w == 320 ? screen_ : text_;
-    if (!ensure(source, w, h, SDL_TEXTUREACCESS_STREAMING)) return;
-    if (p.indices) {
-      converted_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
-      for (size_t n = 0; n < converted_.size(); ++n) converted_[n] = p.colours[p.indices[n]];
-      SDL_UpdateTexture(source, nullptr, converted_.data(), w * 4);
-    } else {
-      SDL_UpdateTexture(source, nullptr, p.rgb, w * 4);
-    }
     int ow = 0, oh = 0;
     outputSize(ow, oh);
     const ViewRect r = placeScreen(w, h, ow, oh, shape);
+    // The filter is the program's own: the picture is scaled and filtered here, as on the window
+    // surface, and drawn one to one; else the picture goes to the graphics processor as it is.
+    const bool filtered = filter_ != ScreenFilter::None && r.w > 0 && r.h > 0;
+    SDL_Texture*& source = w == 320 ? screen_ : text_;
+    if (!filtered) {
+      if (!ensure(source, w, h, SDL_TEXTUREACCESS_STREAMING)) return;
+      if (p.indices) {
+        converted_.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        for (size_t n = 0; n < converted_.size(); ++n) converted_[n] = p.colours[p.indices[n]];
+        SDL_UpdateTexture(source, nullptr, converted_.data(), w * 4);
+      } else {
+        SDL_UpdateTexture(source, nullptr, p.rgb, w * 4);
+      }
+    }
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
     const SDL_Rect dst{r.x, r.y, r.w, r.h};
-    if (filter_ != ScreenFilter::None && r.w > 0 && r.h > 0) {
-      // The filter is the program's own: the picture is scaled and filtered here, as on the
-      // window surface, and drawn one to one.
+    if (filtered) {
       if (!ensure(filtered_, r.w, r.h, SDL_TEXTUREACCESS_STREAMING)) return;
       scaler_.configure(w, h, r.w, r.h);
       staging_.resize(static_cast<size_t>(r.w) * static_cast<size_t>(r.h));

@@ -136,6 +136,11 @@ class SdlHost final : public SdlHostBase {
   void updateCapture();
   void updateMotionScale();
   void toggleFullscreen();
+  // Whether the window is fullscreen now (on the desktop's own mode).
+  bool isFullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) ==
+           SDL_WINDOW_FULLSCREEN_DESKTOP;
+  }
   // Notes the window's size and place while it is not fullscreen.
   void rememberWindow();
   void takePlayerScreenshot(platform::Machine& m);

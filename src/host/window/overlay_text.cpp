@@ -4,6 +4,13 @@
 
 namespace zx::host {
 
+void darkenBox(uint32_t* pixels, int w, int left, int top, int right, int bottom) {
+  for (int y = top; y < bottom; ++y) {
+    uint32_t* row = pixels + static_cast<size_t>(y) * static_cast<size_t>(w);
+    for (int x = left; x < right; ++x) row[x] = darkened(row[x]);
+  }
+}
+
 void drawOverlayText(std::string_view text, int left, int top, int k, uint32_t colour,
                      uint32_t* pixels, int w, int h, int clipRight) {
   for (size_t c = 0; c < text.size(); ++c) {

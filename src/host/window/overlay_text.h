@@ -14,6 +14,10 @@ constexpr uint32_t darkened(uint32_t pixel) {
   return (pixel >> 2) & 0x3F3F3Fu;
 }
 
+// Darkens the box of columns [left, right) and rows [top, bottom) of `pixels` (rows `w` pixels
+// long) to a quarter; the box must lie in the picture.
+void darkenBox(uint32_t* pixels, int w, int left, int top, int right, int bottom);
+
 // Draws `text` with its cell's top left corner at (left, top) over `pixels` (w x h, 0x00RRGGBB,
 // rows top to bottom), each font pixel a k x k block of `colour`; nothing at or right of column
 // `clipRight`, nor outside the picture. Only printable ASCII is drawn as itself: any other byte

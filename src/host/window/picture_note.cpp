@@ -67,12 +67,7 @@ void drawNote(std::string_view text, uint32_t* pixels, int w, int h) {
   if (lines.empty()) return;
   const int bandH = (static_cast<int>(lines.size()) * kLineHeight + 2 * kPadding) * k;
   const int top = h - bandH;
-  for (int y = top; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint32_t& p =
-          pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-      p = darkened(p);
-    }
+  darkenBox(pixels, w, 0, top, w, h);
   for (size_t n = 0; n < lines.size(); ++n) {
     const std::string& line = lines[n];
     const int lineW = static_cast<int>(line.size()) * kGlyph * k;

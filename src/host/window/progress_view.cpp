@@ -44,11 +44,7 @@ void drawProgress(const std::vector<std::string>& lines, uint32_t* pixels, int w
   if (n == 0) return;
   const int boxW = std::min(w, boxWidth(longestOf(lines, n)) * k);
   const int boxH = boxHeight(n) * k;
-  const auto at = [&](int x, int y) -> uint32_t& {
-    return pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-  };
-  for (int y = 0; y < boxH && y < h; ++y)
-    for (int x = 0; x < boxW; ++x) at(x, y) = darkened(at(x, y));
+  darkenBox(pixels, w, 0, 0, boxW, std::min(boxH, h));
   drawLines(lines, n, k, pixels, w, h, boxW);
 }
 
@@ -65,18 +61,25 @@ std::optional<ViewRect> placeInBars(ViewRect picture, int winW, int winH, int w,
 
 std::optional<BarPicture> progressInBars(const std::vector<std::string>& lines, ViewRect picture,
                                          int winW, int winH) {
-  if (lines.empty() || picture.h <= 0) return std::nullopt;
+  BarPicture bar;
+  if (!progressInBars(lines, picture, winW, winH, bar)) return std::nullopt;
+  return bar;
+}
+
+bool progressInBars(const std::vector<std::string>& lines, ViewRect picture, int winW, int winH,
+                    BarPicture& bar) {
+  if (lines.empty() || picture.h <= 0) return false;
   const int boxW = boxWidth(longestOf(lines, lines.size()));
   const int boxH = boxHeight(lines.size());
   for (int k = std::max(1, picture.h / 200); k >= 1; --k) {
     const auto at = placeInBars(picture, winW, winH, boxW * k, boxH * k, kBarMargin);
     if (!at) continue;
-    BarPicture bar{*at, std::vector<uint32_t>(
-                            static_cast<size_t>(at->w) * static_cast<size_t>(at->h), kBarBox)};
+    bar.at = *at;
+    bar.pixels.assign(static_cast<size_t>(at->w) * static_cast<size_t>(at->h), kBarBox);
     drawLines(lines, lines.size(), k, bar.pixels.data(), at->w, at->h, at->w);
-    return bar;
+    return true;
   }
-  return std::nullopt;
+  return false;
 }
 
 }  // namespace zx::host

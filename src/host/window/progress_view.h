@@ -35,5 +35,9 @@ std::optional<ViewRect> placeInBars(ViewRect picture, int winW, int winH, int w,
 // bar holds only that; nothing when no bar holds all the lines even so.
 std::optional<BarPicture> progressInBars(const std::vector<std::string>& lines, ViewRect picture,
                                          int winW, int winH);
+// The same drawn into `bar`, whose pixels keep their room from one frame to the next; false, and
+// `bar` left as it was, when no bar holds the lines.
+bool progressInBars(const std::vector<std::string>& lines, ViewRect picture, int winW, int winH,
+                    BarPicture& bar);
 
 }  // namespace zx::host

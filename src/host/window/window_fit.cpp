@@ -45,11 +45,12 @@ WindowPlacement fitWindow(int requested, ViewShape shape, ScreenArea usable, Win
 WindowPlacement placeRemembered(int scale, ViewRect wanted, ScreenArea usable, WindowFrame frame) {
   wanted.w = std::max(1, std::min(wanted.w, usable.w - frame.left - frame.right));
   wanted.h = std::max(1, std::min(wanted.h, usable.h - frame.top - frame.bottom));
-  const int outerW = wanted.w + frame.left + frame.right;
-  const int outerH = wanted.h + frame.top + frame.bottom;
-  wanted.x = std::max(usable.x, std::min(wanted.x, usable.x + usable.w - outerW));
-  wanted.y = std::max(usable.y, std::min(wanted.y, usable.y + usable.h - outerH));
-  return {scale, wanted};
+  // The window itself sits inside its frame.
+  ViewRect rect = keepOnScreen({wanted.x + frame.left, wanted.y + frame.top, wanted.w, wanted.h},
+                               usable, frame);
+  rect.x -= frame.left;
+  rect.y -= frame.top;
+  return {scale, rect};
 }
 
 ViewRect keepOnScreen(ViewRect wanted, ScreenArea usable, WindowFrame frame) {

@@ -49,7 +49,7 @@ const ScreenPicture* WindowPicture::compose(const platform::Machine& m, bool fre
 }
 
 void WindowPicture::drawMarks(const platform::Machine& m, const Marks& marks) {
-  inBars_.reset();
+  barShown_ = false;
   const bool boxes = graphics_ && marks.hitBoxes && m.hitBoxes().valid;
   const bool note = !marks.note.empty();
   const bool rewinding = graphics_ && m.rewinding();
@@ -58,15 +58,18 @@ void WindowPicture::drawMarks(const platform::Machine& m, const Marks& marks) {
   if (progress) {
     // Beside the picture where a bar has room for it, else over the picture's corner.
     lines = platform::progressLines(m.flightProgress(), marks.fps);
-    inBars_ = progressInBars(
+    barShown_ = progressInBars(
         lines, placeScreen(picture_.w, picture_.h, marks.windowW, marks.windowH, marks.shape),
-        marks.windowW, marks.windowH);
-    progress = !inBars_;
+        marks.windowW, marks.windowH, bar_);
+    progress = !barShown_;
   }
   if (!boxes && !note && !progress && !rewinding) return;
   marked_.resize(static_cast<size_t>(picture_.w) * static_cast<size_t>(picture_.h));
-  for (size_t n = 0; n < marked_.size(); ++n)
-    marked_[n] = picture_.indices ? picture_.colours[picture_.indices[n]] : picture_.rgb[n];
+  if (picture_.indices) {
+    for (size_t n = 0; n < marked_.size(); ++n) marked_[n] = picture_.colours[picture_.indices[n]];
+  } else {
+    std::copy(picture_.rgb, picture_.rgb + marked_.size(), marked_.begin());
+  }
   if (boxes) drawHitBoxes(m.hitBoxes(), marked_.data(), picture_.w, picture_.h);
   if (progress) drawProgress(lines, marked_.data(), picture_.w, picture_.h);
   if (note) drawNote(marks.note, marked_.data(), picture_.w, picture_.h);

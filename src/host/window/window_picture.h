@@ -7,7 +7,6 @@
 
 #include <array>
 #include <cstdint>
-#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -49,7 +48,7 @@ class WindowPicture {
                                const Marks& marks);
   // The progress's box in the window's bars for the picture composed last (none: no bar has
   // room, or it is not shown).
-  const BarPicture* inBars() const { return inBars_ ? &*inBars_ : nullptr; }
+  const BarPicture* inBars() const { return barShown_ ? &bar_ : nullptr; }
   // The picture composed last was the graphics screen.
   bool graphics() const { return graphics_; }
 
@@ -59,7 +58,8 @@ class WindowPicture {
 
   ScreenPicture picture_;
   bool graphics_ = false;
-  std::optional<BarPicture> inBars_;
+  BarPicture bar_;  // the progress's box in the bars, its room kept from frame to frame
+  bool barShown_ = false;
   std::array<uint32_t, 256> colours_{};
   std::array<uint32_t, 256> shownColours_{};
   std::vector<uint8_t> shownVideo_ = std::vector<uint8_t>(platform::kVisibleBytes);
