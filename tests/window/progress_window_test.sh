@@ -14,6 +14,22 @@ white_in() { convert "$1" -crop "$2" +repage txt:- | grep -c '#FFFFFF' || true; 
 # Pixels other than black there.
 lit_in() { convert "$1" -crop "$2" +repage txt:- | tail -n +2 | grep -vc '#000000' || true; }
 capture() { DISPLAY=$display import -window root "$work/$1.png"; }
+# Captures NAME until the region shows the strip's text (lit: "white") or nothing ("dark"), for at
+# most 15 s: a loaded machine may take a while to fly, switch to fullscreen or show the switch.
+capture_until() { # NAME REGION white|dark
+  n=0
+  while [ $n -lt 30 ]; do
+    capture "$1"
+    if [ "$3" = white ]; then
+      [ "$(white_in "$work/$1.png" "$2")" -gt 200 ] && return 0
+    else
+      [ "$(lit_in "$work/$1.png" "$2")" -eq 0 ] && return 0
+    fi
+    sleep 0.5
+    n=$((n + 1))
+  done
+  return 1
+}
 
 fly() { # PRESENTER WINDOW-OPTION...: starts a flight with the progress shown
   presenter=$1
@@ -39,24 +55,27 @@ fail() { echo "$1"; cat "$work/errors"; exit 1; }
 for presenter in surface renderer; do
   # Fullscreen: the picture is 1440 x 1080 at x = 240; the strip's box is in the bar left of it.
   fly "$presenter" --fullscreen
-  capture "$presenter-full"
-  tap F3
-  sleep 0.5
-  capture "$presenter-full-off"
-  land
-  [ "$(white_in "$work/$presenter-full.png" 232x200+0+0)" -gt 200 ] ||
+  capture_until "$presenter-full" 232x200+0+0 white ||
     fail "$presenter: no progress in the bar left of the fullscreen picture"
-  [ "$(lit_in "$work/$presenter-full-off.png" 232x200+0+0)" -eq 0 ] ||
+  tap F3
+  capture_until "$presenter-full-off" 232x200+0+0 dark ||
     fail "$presenter: the bar still shows something after F3"
+  land
 
   # The default window has no bar: the strip is over the picture's corner.
   fly "$presenter"
   window=$(DISPLAY=$display xdotool search --onlyvisible --class zephraxon | head -1)
-  DISPLAY=$display import -window "$window" "$work/$presenter-window.png"
+  shot="$work/$presenter-window.png"
+  n=0
+  while :; do
+    DISPLAY=$display import -window "$window" "$shot"
+    [ "$(white_in "$shot" 300x100+0+0)" -gt 200 ] && break
+    n=$((n + 1))
+    [ $n -lt 30 ] || fail "$presenter: no progress over the corner of the default window's picture"
+    sleep 0.5
+  done
   land
-  [ "$(identify -format %wx%h "$work/$presenter-window.png")" = 960x720 ] ||
+  [ "$(identify -format %wx%h "$shot")" = 960x720 ] ||
     fail "$presenter: the window is not the default 960 x 720"
-  [ "$(white_in "$work/$presenter-window.png" 300x100+0+0)" -gt 200 ] ||
-    fail "$presenter: no progress over the corner of the default window's picture"
 done
 echo "ok: the progress in the bar when fullscreen, over the corner in the default window"
