@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "game/flight_save.h"
 #include "game/game.h"
 #include "game/sortie.h"
 #include "game/trace.h"
@@ -398,6 +400,25 @@ TEST(PracticeTest, AQuickSaveFileLoadsOnlyIntoTheSameProgramWithTheSameData) {
   const std::string otherData = test::copyOfData("quick_save_data");
   test::writeFile(otherData + "/read.me", "another read-me\r\n");
   refusedLike(saved, otherData, "a save made with other data");
+}
+
+// The save's check of the data covers the game's own files as the game finds them, and nothing
+// else of the directory: a trace written there as the flight goes, or a player's file, does not
+// make a save "of other data"; a name in other capitals is the same file to the game.
+TEST(PracticeTest, TheDataCheckIsOfTheGamesFilesOnly) {
+  namespace fs = std::filesystem;
+  const std::string dir = test::copyOfData("data_check");
+  const uint64_t check = dataFilesCheck(dir);
+  test::writeFile(dir + "/flight.trace", "{\"frame\":1}\n");
+  fs::create_directory(dir + "/screenshots");
+  EXPECT_EQ(dataFilesCheck(dir), check) << "other files beside the data";
+  fs::rename(dir + "/cop1.vcx", dir + "/COP1.VCX");
+  EXPECT_EQ(dataFilesCheck(dir), check) << "a data file in capitals";
+  test::writeFile(dir + "/tt5.pal", test::readFile(dir + "/tt5.pal") + "x");
+  EXPECT_NE(dataFilesCheck(dir), check) << "a data file changed";
+  const uint64_t changed = dataFilesCheck(dir);
+  fs::remove(dir + "/orb6.vcx");
+  EXPECT_NE(dataFilesCheck(dir), changed) << "a data file gone";
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include "game/flight_save.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <type_traits>
 #include <vector>
 
+#include "game/data_files.h"
+#include "platform/dos_names.h"
 #include "platform/text_lines.h"
 
 namespace zx {
@@ -208,22 +210,28 @@ int hexDigit(char c) {
 }  // namespace
 
 uint64_t dataFilesCheck(const std::string& dir) {
-  namespace fs = std::filesystem;
-  std::vector<fs::path> files;
-  std::error_code ec;
-  for (const auto& entry : fs::directory_iterator(dir, ec))
-    if (entry.is_regular_file(ec)) files.push_back(entry.path());
-  std::sort(files.begin(), files.end());
+  // The game's own files only, found as the game finds them (as named, else in any case): other
+  // files of the directory (a trace being written there, a player's notes) are not the data.
   uint64_t h = kFnvStart;
   std::vector<char> buffer(64 * 1024);
-  for (const auto& path : files) {
-    const std::string name = path.filename().string();
-    h = fnv1a(h, name.data(), name.size() + 1);
-    std::ifstream in(path, std::ios::binary);
-    while (in) {
-      in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
-      h = fnv1a(h, buffer.data(), static_cast<size_t>(in.gcount()));
+  for (const std::string_view name : kGameDataFiles) {
+    h = fnv1a(h, name.data(), name.size());
+    h = fnv1a(h, "", 1);
+    std::string path = (dir.empty() ? std::string(".") : dir) + "/" + std::string(name);
+    platform::RegularInput in = platform::openRegularInput(path);
+    if (!in.file && in.error == ENOENT) {
+      if (const auto found = platform::findIgnoringAsciiCase(path)) {
+        path = *found;
+        in = platform::openRegularInput(path);
+      }
     }
+    if (!in.file) {
+      h = fnv1a(h, "-", 1);  // not there, or not a file the game can read
+      continue;
+    }
+    for (size_t got; (got = std::fread(buffer.data(), 1, buffer.size(), in.file)) > 0;)
+      h = fnv1a(h, buffer.data(), got);
+    std::fclose(in.file);
   }
   return h;
 }

@@ -19,7 +19,8 @@
 
 namespace zx {
 
-// FNV-1a over the names and bytes of the regular files of `dir`, in the order of their names.
+// FNV-1a over the names and bytes of the game's data files in `dir` (kGameDataFiles, each found as
+// the game finds it), in the order of that list; a file that is not there counts as such.
 uint64_t dataFilesCheck(const std::string& dir);
 
 std::string flightSaveText(const FlightState& flight, const std::string& programVersion,
