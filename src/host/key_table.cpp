@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cstddef>
+
+#include "platform/dos_names.h"
 
 namespace zx::host {
 
@@ -138,13 +139,6 @@ constexpr KeyRow kRows[] = {
 constexpr size_t kDomKeyCount = static_cast<size_t>(std::count_if(
     std::begin(kRows), std::end(kRows), [](const KeyRow& r) { return !r.domCode.empty(); }));
 
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
-
 const KeyRow* rowOf(int hostKey) {
   for (const KeyRow& r : kRows)
     if (r.hostKey == hostKey) return &r;
@@ -179,7 +173,7 @@ std::span<const KeyRow> keyRows() {
 int findHostKey(std::string_view name) {
   if (name.empty()) return -1;
   for (const KeyRow& r : kRows)
-    if (sameName(r.hostName, name)) return r.hostKey;
+    if (platform::sameIgnoringAsciiCase(r.hostName, name)) return r.hostKey;
   return -1;
 }
 

@@ -1,7 +1,8 @@
 #include "platform/pc_keys.h"
 
 #include <array>
-#include <cctype>
+
+#include "platform/dos_names.h"
 
 namespace zx::platform {
 
@@ -57,14 +58,6 @@ constexpr std::array kKeys = {
 };
 // clang-format on
 
-bool sameName(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return true;
-}
 }  // namespace
 
 std::span<const PcKey> pcKeys() {
@@ -73,7 +66,7 @@ std::span<const PcKey> pcKeys() {
 
 const PcKey* findPcKey(std::string_view name) {
   for (const PcKey& k : kKeys)
-    if (sameName(k.name, name)) return &k;
+    if (sameIgnoringAsciiCase(k.name, name)) return &k;
   return nullptr;
 }
 

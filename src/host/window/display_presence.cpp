@@ -1,8 +1,8 @@
 #include "host/window/display_presence.h"
 
 #include <algorithm>
-#include <cctype>
 
+#include "platform/dos_names.h"
 #include "platform/text_lines.h"
 
 namespace zx::host {
@@ -12,12 +12,6 @@ bool set(const char* v) {
   return v != nullptr && *v != '\0';
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return std::tolower(static_cast<unsigned char>(x)) ==
-                  std::tolower(static_cast<unsigned char>(y));
-         });
-}
 }  // namespace
 
 bool hasDisplay(const char* display, const char* waylandDisplay, const char* videoDriver) {
@@ -26,7 +20,8 @@ bool hasDisplay(const char* display, const char* waylandDisplay, const char* vid
 
 bool driverShowsWindow(std::string_view driver, const char* videoDriver) {
   if (set(videoDriver)) return true;
-  return !sameName(driver, "offscreen") && !sameName(driver, "dummy");
+  return !platform::sameIgnoringAsciiCase(driver, "offscreen") &&
+         !platform::sameIgnoringAsciiCase(driver, "dummy");
 }
 
 std::string unreachableDisplay(const char* display, const char* waylandDisplay) {
